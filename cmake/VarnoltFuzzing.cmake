@@ -1,0 +1,18 @@
+# varnolt_add_fuzzer(NAME SOURCE CORPUS LIBS ...)
+# Each target is run over its seed corpus by `ninja fuzz-seeds`.
+if(NOT TARGET fuzz-targets)
+    add_custom_target(fuzz-targets)
+    add_custom_target(fuzz-seeds)
+endif()
+
+function(varnolt_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCE})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz-targets ${name})
+    add_custom_target(${name}-seeds
+        COMMAND $<TARGET_FILE:${name}> -runs=0 ${ARG_CORPUS}
+        DEPENDS ${name} USES_TERMINAL)
+    add_dependencies(fuzz-seeds ${name}-seeds)
+endfunction()

@@ -1,0 +1,175 @@
+#include "platform/core/profile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/core/ini_file.h"
+#include "platform/core/intl.h"
+#include "platform/core/text.h"
+
+namespace winsys {
+
+namespace {
+
+IniFile readProfile() {
+    std::ifstream in(profilePath(), std::ios::binary);
+    if (!in)
+        return IniFile::parse("");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return IniFile::parse(text.str());
+}
+
+// Written beside the old file and renamed over it, so that a full disk never leaves a
+// half-written WIN.INI behind.
+bool writeProfile(const IniFile& file) {
+    namespace fs = std::filesystem;
+    const fs::path path = profilePath();
+    std::error_code ec;
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path(), ec);
+    const fs::path temp = path.string() + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const std::string text = file.text();
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+int copyCut(const std::string& text, char* out, int size) {
+    if (!out || size <= 0)
+        return 0;
+    int n = std::min<int>(static_cast<int>(text.size()), size - 1);
+    std::memcpy(out, text.data(), static_cast<std::size_t>(n));
+    out[n] = '\0';
+    return n;
+}
+
+// The keys as one block, each ended by NUL and the block by a second NUL. When the block
+// does not fit it is cut and still ends in two NULs, and the result is size - 2.
+int copyKeyList(const std::vector<std::string>& keys, char* out, int size) {
+    if (!out || size <= 0)
+        return 0;
+    if (size == 1) {
+        out[0] = '\0';
+        return 0;
+    }
+    std::string block;
+    for (const auto& key : keys) {
+        block += key;
+        block += '\0';
+    }
+    if (static_cast<int>(block.size()) + 1 <= size) {
+        std::memcpy(out, block.data(), block.size());
+        out[block.size()] = '\0';
+        return static_cast<int>(block.size());
+    }
+    std::memcpy(out, block.data(), static_cast<std::size_t>(size - 2));
+    out[size - 2] = '\0';
+    out[size - 1] = '\0';
+    return size - 2;
+}
+
+ProfileSectionSource sectionSource = nullptr;
+
+std::optional<std::string> lookUp(const char* section, const char* key) {
+    if (auto value = readProfile().value(section, key))
+        return value;
+    if (equalNoCase(section, "intl"))
+        return localeIntlValue(key);
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (sectionSource && sectionSource(section, entries)) {
+        for (const auto& [name, value] : entries) {
+            if (equalNoCase(name.c_str(), key))
+                return value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> keyList(const char* section) {
+    std::vector<std::string> keys = readProfile().keys(section);
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (keys.empty() && sectionSource && sectionSource(section, entries)) {
+        for (const auto& entry : entries)
+            keys.push_back(entry.first);
+    }
+    return keys;
+}
+
+} // namespace
+
+std::string profilePath() {
+    if (const char* path = std::getenv("VARNOLT_WININI"); path && *path)
+        return path;
+    std::string base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        base = config;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.config";
+    else
+        base = ".";
+    return base + "/varnolt/WIN.INI";
+}
+
+void setProfileSectionSource(ProfileSectionSource source) { sectionSource = source; }
+
+int GetProfileString(const char* section, const char* key, const char* def, char* out, int size) {
+    if (!section)
+        return copyCut("", out, size);
+    if (!key)
+        return copyKeyList(keyList(section), out, size);
+    if (auto value = lookUp(section, key))
+        return copyCut(*value, out, size);
+    return copyCut(def ? def : "", out, size);
+}
+
+UINT GetProfileInt(const char* section, const char* key, int def) {
+    if (!section || !key)
+        return static_cast<UINT>(def);
+    auto value = lookUp(section, key);
+    if (!value)
+        return static_cast<UINT>(def);
+    const char* p = value->c_str();
+    bool negative = *p == '-';
+    if (negative)
+        ++p;
+    UINT n = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
+        n = n * 10 + static_cast<UINT>(*p - '0');
+    return negative ? 0u - n : n;
+}
+
+BOOL WriteProfileString(const char* section, const char* key, const char* value) {
+    if (!section)
+        return FALSE;
+    IniFile file = readProfile();
+    if (!key)
+        file.removeSection(section);
+    else if (!value)
+        file.removeKey(section, key);
+    else
+        file.set(section, key, value);
+    return writeProfile(file) ? TRUE : FALSE;
+}
+
+} // namespace winsys
