@@ -131,7 +131,9 @@ std::string profilePath() {
     return base + "/varnolt/WIN.INI";
 }
 
-void setProfileSectionSource(ProfileSectionSource source) { sectionSource = source; }
+void setProfileSectionSource(ProfileSectionSource source) {
+    sectionSource = source;
+}
 
 int GetProfileString(const char* section, const char* key, const char* def, char* out, int size) {
     if (!section)
