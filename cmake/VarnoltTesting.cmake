@@ -10,5 +10,5 @@ function(varnolt_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNOLT_RESOURCE_DIR=${CMAKE_BINARY_DIR}/resources;VARNOLT_WININI=${CMAKE_BINARY_DIR}/tests-WIN.INI;LC_ALL=C.UTF-8;VARNOLT_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNOLT_RESOURCE_DIR=${CMAKE_BINARY_DIR}/resources;VARNOLT_WININI=${CMAKE_BINARY_DIR}/tests-WIN.INI;LC_ALL=C.UTF-8;VARNOLT_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/gui/gdi.h"
+
 // A red-green-blue colour.
 class Color {
 public:
@@ -20,4 +22,7 @@ public:
         return static_cast<std::uint32_t>(red) | (static_cast<std::uint32_t>(green) << 8) |
                (static_cast<std::uint32_t>(blue) << 16);
     }
+
+    // A new solid brush of this colour; the caller owns it and deletes it with DeleteObject.
+    winsys::HBRUSH MakeBrush() const;
 };

@@ -11,3 +11,17 @@ TEST(ColorValue, MakesTheWindowsColourValue) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ColorValue, MakesASolidBrushOfItsColour) {
+    winsys::HBRUSH brush = Color(255, 128, 0).MakeBrush();
+    ASSERT_NE(brush, nullptr);
+    winsys::LOGBRUSH lb;
+    ASSERT_EQ(winsys::GetObject(brush, sizeof lb, &lb), static_cast<int>(sizeof lb));
+    EXPECT_EQ(lb.lbStyle, winsys::BS_SOLID);
+    EXPECT_EQ(lb.lbColor, 33023u);
+    EXPECT_TRUE(winsys::DeleteObject(brush));
+}
+
+} // namespace

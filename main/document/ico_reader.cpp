@@ -1,0 +1,257 @@
+#include "main/document/ico_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "main/document/png_decoder.h"
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 6;
+constexpr std::size_t kEntrySize = 16;
+constexpr std::uint32_t kCoreHeaderSize = 12;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kBitFieldsHeaderSize = 52; // V2 and later carry their masks
+constexpr std::uint32_t kRgb = 0;
+constexpr std::uint32_t kBitFields = 3;
+
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+           (std::uint32_t{p[3]} << 24);
+}
+
+// A colour channel given by a bit mask, scaled to 8 bits.
+std::uint8_t channel(std::uint32_t value, std::uint32_t mask) {
+    if (!mask)
+        return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1u))
+        ++shift;
+    const std::uint32_t field = mask >> shift;
+    const std::uint32_t raw = (value >> shift) & field;
+    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(raw) * 255u / field);
+}
+
+std::uint32_t argb(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return (std::uint32_t{a} << 24) | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+}
+
+std::size_t stride(std::size_t width, std::size_t bits) {
+    return (width * bits + 31) / 32 * 4;
+}
+
+bool decodeBitmap(const std::uint8_t* image, std::size_t size, const IcoEntry& entry,
+                  winsys::IconImage& out) {
+    if (size < 4)
+        return false;
+    const std::uint32_t headerSize = le32(image);
+    long width = 0;
+    long storedHeight = 0;
+    int bitCount = 0;
+    std::uint32_t compression = kRgb;
+    std::uint32_t colorsUsed = 0;
+    std::size_t paletteEntrySize = 4;
+    if (headerSize == kCoreHeaderSize) {
+        if (size < kCoreHeaderSize)
+            return false;
+        width = le16(image + 4);
+        storedHeight = le16(image + 6);
+        bitCount = le16(image + 10);
+        paletteEntrySize = 3;
+    } else {
+        if (headerSize < kInfoHeaderSize || headerSize > size)
+            return false;
+        width = static_cast<std::int32_t>(le32(image + 4));
+        storedHeight = static_cast<std::int32_t>(le32(image + 8));
+        bitCount = le16(image + 14);
+        compression = le32(image + 16);
+        colorsUsed = le32(image + 32);
+    }
+    // The stored height counts the colour bitmap and the mask together.
+    const bool topDown = storedHeight < 0;
+    long height = std::labs(storedHeight) / 2;
+    if (height == 0)
+        height = entry.height;
+    if (width <= 0 || width > kMaxIconSide || height <= 0 || height > kMaxIconSide)
+        return false;
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+        bitCount != 32)
+        return false;
+    if (compression != kRgb && !(compression == kBitFields && (bitCount == 16 || bitCount == 32)))
+        return false;
+
+    std::size_t pos = headerSize;
+    std::uint32_t masks[4] = {0, 0, 0, 0};
+    if (compression == kBitFields) {
+        if (headerSize >= kBitFieldsHeaderSize) {
+            masks[0] = le32(image + 40);
+            masks[1] = le32(image + 44);
+            masks[2] = le32(image + 48);
+            if (headerSize >= kBitFieldsHeaderSize + 4)
+                masks[3] = le32(image + 52);
+        } else {
+            if (size - pos < 12)
+                return false;
+            masks[0] = le32(image + pos);
+            masks[1] = le32(image + pos + 4);
+            masks[2] = le32(image + pos + 8);
+            pos += 12;
+        }
+    } else if (bitCount == 16) {
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
+    }
+
+    std::uint32_t palette[256] = {};
+    if (bitCount <= 8) {
+        const std::uint32_t full = 1u << bitCount;
+        const std::uint32_t entries = colorsUsed && colorsUsed <= full ? colorsUsed : full;
+        if ((size - pos) / paletteEntrySize < entries)
+            return false;
+        for (std::uint32_t i = 0; i < entries; ++i) {
+            const std::uint8_t* c = image + pos + i * paletteEntrySize;
+            palette[i] = argb(255, c[2], c[1], c[0]);
+        }
+        pos += entries * paletteEntrySize;
+    }
+
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    const std::size_t colorStride = stride(w, static_cast<std::size_t>(bitCount));
+    if ((size - pos) / colorStride < h)
+        return false;
+    const std::uint8_t* colorBits = image + pos;
+    pos += colorStride * h;
+    // A mask cut off by the end of the image leaves the pixels opaque.
+    const std::size_t maskStride = stride(w, 1);
+    const std::uint8_t* maskBits = (size - pos) / maskStride >= h ? image + pos : nullptr;
+
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    out.pixels.assign(w * h, 0);
+    bool anyAlpha = false;
+    for (std::size_t row = 0; row < h; ++row) {
+        const std::size_t stored = topDown ? row : h - 1 - row;
+        const std::uint8_t* line = colorBits + stored * colorStride;
+        for (std::size_t x = 0; x < w; ++x) {
+            std::uint32_t pixel = 0;
+            switch (bitCount) {
+            case 1:
+                pixel = palette[(line[x / 8] >> (7 - x % 8)) & 1u];
+                break;
+            case 4:
+                pixel = palette[(line[x / 2] >> (x % 2 ? 0 : 4)) & 0x0Fu];
+                break;
+            case 8:
+                pixel = palette[line[x]];
+                break;
+            case 16: {
+                const std::uint32_t v = le16(line + x * 2);
+                pixel = argb(255, channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2]));
+                break;
+            }
+            case 24:
+                pixel = argb(255, line[x * 3 + 2], line[x * 3 + 1], line[x * 3]);
+                break;
+            case 32: {
+                const std::uint32_t v = le32(line + x * 4);
+                if (compression == kBitFields) {
+                    const std::uint8_t a = masks[3] ? channel(v, masks[3]) : 0;
+                    pixel =
+                        argb(a, channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2]));
+                } else {
+                    pixel = v;
+                }
+                anyAlpha = anyAlpha || (pixel >> 24) != 0;
+                break;
+            }
+            default:
+                break;
+            }
+            out.pixels[row * w + x] = pixel;
+        }
+    }
+    // Colour with alpha carries its own transparency; everything else takes it from the
+    // mask, where a set bit is a transparent pixel.
+    for (std::size_t row = 0; row < h; ++row) {
+        const std::size_t stored = topDown ? row : h - 1 - row;
+        for (std::size_t x = 0; x < w; ++x) {
+            std::uint32_t& pixel = out.pixels[row * w + x];
+            if (bitCount == 32 && anyAlpha)
+                continue;
+            const bool transparent =
+                maskBits && ((maskBits[stored * maskStride + x / 8] >> (7 - x % 8)) & 1u);
+            pixel = (pixel & 0x00FFFFFFu) | (transparent ? 0u : 0xFF000000u);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool readIcoDirectory(const std::uint8_t* data, std::size_t size, std::vector<IcoEntry>& entries) {
+    entries.clear();
+    if (size < kHeaderSize || le16(data) != 0 || le16(data + 2) != 1)
+        return false;
+    const std::size_t count = le16(data + 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = kHeaderSize + i * kEntrySize;
+        if (at > size || size - at < kEntrySize)
+            break;
+        const std::uint8_t* e = data + at;
+        IcoEntry entry;
+        entry.width = e[0] ? e[0] : 256;
+        entry.height = e[1] ? e[1] : 256;
+        entry.colorCount = e[2];
+        entry.planes = le16(e + 4);
+        entry.bitCount = le16(e + 6);
+        entry.size = le32(e + 8);
+        entry.offset = le32(e + 12);
+        entries.push_back(entry);
+    }
+    return true;
+}
+
+int displayColors(int bits) {
+    switch (bits) {
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 32767;
+    }
+}
+
+int chooseIcoEntry(const std::vector<IcoEntry>& entries, int colors) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].colorCount == colors)
+            return static_cast<int>(i);
+    int best = -1;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].colorCount < colors &&
+            (best < 0 ||
+             entries[i].colorCount > entries[static_cast<std::size_t>(best)].colorCount))
+            best = static_cast<int>(i);
+    return best;
+}
+
+bool decodeIcoImage(const std::uint8_t* data, std::size_t size, const IcoEntry& entry,
+                    winsys::IconImage& out) {
+    if (entry.offset >= size)
+        return false;
+    // An image said to run past the end of the file is read up to the end.
+    const std::size_t available = size - entry.offset;
+    const std::size_t length = std::min<std::size_t>(entry.size, available);
+    const std::uint8_t* image = data + entry.offset;
+    if (isPng(image, length))
+        return decodePng(image, length, kMaxIconSide, out);
+    return decodeBitmap(image, length, entry, out);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/icon_maker.h"
+
+// PNG images, as icon files hold them for their larger sizes: every colour type and bit
+// depth, interlaced or not, decoded into 32-bit colour with alpha.
+
+inline constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+bool isPng(const std::uint8_t* data, std::size_t size);
+
+// False when the bytes are no PNG, are damaged, or the image is wider or taller than
+// `maxSide` pixels.
+bool decodePng(const std::uint8_t* data, std::size_t size, int maxSide, winsys::IconImage& out);

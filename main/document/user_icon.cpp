@@ -1,0 +1,43 @@
+#include "main/document/user_icon.h"
+
+#include <cstring>
+
+#include "main/document/program_state.h"
+#include "main/document/record_format.h"
+#include "main/document/text_field.h"
+
+UserIcon::UserIcon(const char* pathText, std::uint8_t code) : iconCode(code) {
+    copyText(path, pathText);
+}
+
+void UserIcon::setDescription(const char* text) {
+    copyText(path, text);
+}
+
+bool UserIcon::matches(const char* text, const Date*) const {
+    return text && std::strncmp(text, path, textLength(path)) == 0;
+}
+
+std::string UserIcon::listText() const {
+    // The owner-drawn list draws the icon of the code after "&".
+    std::string line = path;
+    line += " &";
+    line += static_cast<char>(iconCode);
+    return line;
+}
+
+int UserIcon::write(RecordWriter& out) const {
+    ByteWriter bytes;
+    encodeUserIcon(bytes, *this);
+    return out.send(bytes);
+}
+
+void UserIcon::releaseOwned() {
+    if (iconCode == 0 || iconCode > kMaxCode)
+        return;
+    auto& icon = budget().icons[iconCode];
+    if (icon) {
+        winsys::DestroyUserIcon(icon);
+        icon = nullptr;
+    }
+}

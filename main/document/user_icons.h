@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/icon_maker.h"
+
+class UserIcon;
+
+// The user's own category icons: up to 48 icon files, each read again at every load and made
+// into an icon of the screen through the window system.
+
+// The largest icon file that is read.
+inline constexpr std::size_t kMaxIconFileBytes = 16 * 1024 * 1024;
+
+// Reads the icon of `icon` from its file and keeps it in the budget's icon table, giving the
+// record the next code when it has none. Null after a message when that fails.
+winsys::HICON loadIcon(UserIcon& icon);
+
+// "Add Icons", once the user has chosen `path`: refuses a file already defined, then loads
+// the icon and adds the record. Does not mark the budget modified.
+bool addUserIcon(const char* path);
+
+// "Delete User Icons": removes the user icon at `index` of the list and destroys it with its
+// icon. The code is not given out again within this budget.
+bool deleteUserIcon(int index);

@@ -1,0 +1,771 @@
+#include "main/shell/frame_window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "main/document/account.h"
+#include "main/document/budget_file.h"
+#include "main/document/posting.h"
+#include "main/document/program_state.h"
+#include "main/shell/help_contexts.h"
+#include "main/shell/mdi_child.h"
+#include "main/shell/printing.h"
+#include "main/shell/settings.h"
+#include "main/shell/shell_state.h"
+#include "main/shell/status_line.h"
+#include "main/shell/toolbar.h"
+#include "platform/core/resources.h"
+#include "platform/gui/clipboard.h"
+#include "platform/gui/font_dialog.h"
+#include "platform/gui/help.h"
+#include "platform/gui/shell.h"
+#include "utility/printer_setup.h"
+
+using namespace winsys;
+
+namespace {
+
+constexpr const char* kHelpFile = "VARNOLT.HLP";
+constexpr const char* kMenuNames[FrameWindow::kMenuCount] = {
+    "VARNOLT_MENU", "VARNOLT_GRAPH_MENU", "VARNOLT_PIE_MENU", "VARNOLT_CAL_MENU"};
+constexpr int kWindowPopupAt[FrameWindow::kMenuCount] = {6, 7, 7, 7};
+constexpr int kTransactionPopupAt[FrameWindow::kMenuCount] = {4, 5, 5, 5};
+constexpr int kGraphPopupAt = 1;
+constexpr int kFirstRecent = 500;
+constexpr int kFirstChild = 400;
+constexpr int kFirstReconcile = 100;
+constexpr int kFirstStyle = 300;
+constexpr int kAccountsReport = 10;
+constexpr std::size_t kNameBuffer = 4096;
+
+// Commands that other parts of the program carry out; until one installs its handler the
+// command stays greyed.
+constexpr int kInstalledCommands[] = {5,  6,  9,  10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 29, 32,
+                                      33, 35, 38, 39, 40, 41, 43, 44, 45, 46, 50, 55, 58, 59, 60,
+                                      61, 62, 63, 64, 65, 66, 67, 68, 70, 71, 72, 73, 74, 75};
+
+bool isInstalledCommand(int id) {
+    return std::find(std::begin(kInstalledCommands), std::end(kInstalledCommands), id) !=
+           std::end(kInstalledCommands);
+}
+
+// The ten switches and their menu items.
+struct SwitchItem {
+    int id;
+    bool Options::*option;
+};
+constexpr SwitchItem kSwitches[] = {
+    {22, &Options::autoSave},     {23, &Options::autoReport},      {24, &Options::warnBudget},
+    {25, &Options::createBackup}, {34, &Options::showToolbar},     {47, &Options::allowDups},
+    {69, &Options::printChecks},  {49, &Options::useLastTranDate}, {57, &Options::showIcons},
+    {56, &Options::compress},
+};
+
+void enable(HMENU menu, int id, bool on) {
+    EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+
+void check(HMENU menu, int id, bool on) {
+    CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+HMENU fileMenuOf(HMENU bar) {
+    return GetSubMenu(bar, 0);
+}
+
+bool searchCanContinue() {
+    return shell().searchCanContinue && shell().searchCanContinue();
+}
+
+} // namespace
+
+std::string dropSuffix(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    std::string suffix =
+        dot == std::string::npos ? (name.empty() ? name : name.substr(1)) : name.substr(dot + 1);
+    for (char& c : suffix)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return suffix;
+}
+
+FrameWindow::FrameWindow(HINSTANCE resources, const char* titleText)
+    : WinWindow("VARNOLT:MAIN", titleText, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr,
+                resources, nullptr),
+      resources_(resources) {
+    for (int i = 0; i < kMenuCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        menus_[at] = LoadMenu(resources, kMenuNames[i]);
+        if (!menus_[at])
+            continue;
+        windowMenus_[at] = GetSubMenu(menus_[at], kWindowPopupAt[i]);
+        reconcilePopups_[at] = CreatePopupMenu();
+        AppendMenu(GetSubMenu(menus_[at], kTransactionPopupAt[i]), MF_POPUP,
+                   reinterpret_cast<std::uintptr_t>(reconcilePopups_[at]), messages().text(104));
+        if (i == graphMenu || i == pieMenu) {
+            stylePopups_[at] = CreatePopupMenu();
+            AppendMenu(GetSubMenu(menus_[at], kGraphPopupAt), MF_POPUP,
+                       reinterpret_cast<std::uintptr_t>(stylePopups_[at]), messages().text(105));
+        }
+    }
+    menu = menus_[mainMenu];
+}
+
+FrameWindow::~FrameWindow() {
+    // The menu shown goes with the window; the others are the frame's own.
+    for (HMENU m : menus_)
+        if (m && IsMenu(m) && (!hwnd || !IsWindow(hwnd) || GetMenu(hwnd) != m))
+            DestroyMenu(m);
+}
+
+bool FrameWindow::onCreate(HWND window) {
+    Bind(window);
+    CLIENTCREATESTRUCT ccs{windowMenus_[mainMenu], kFirstChild};
+    client_ = CreateWindow("MDICLIENT", nullptr,
+                           WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0,
+                           0, 0, window, reinterpret_cast<HMENU>(1), instance, &ccs);
+    if (!client_)
+        return false;
+    switchMenu();
+    rebuildRecentFiles();
+    ShellState& s = shell();
+    s.arrowCursor = LoadCursor(nullptr, IDC_ARROW);
+    s.waitCursor = LoadCursor(nullptr, IDC_WAIT);
+    s.handCursor = LoadCursor(resources_, "HAND");
+    SetCursor(s.arrowCursor);
+    const ShellSettings& settings = shellSettings();
+    std::snprintf(screenFont_.lfFaceName, sizeof screenFont_.lfFaceName, "%s",
+                  settings.screenTypeFace.c_str());
+    screenFont_.lfHeight = static_cast<std::int16_t>(-(settings.screenTypeSize * 96 / 72));
+    SetTimer(window, kTimerId, 1000, nullptr);
+    DragAcceptFiles(window, TRUE);
+    return true;
+}
+
+void FrameWindow::setTitle() {
+    std::string text = messages().text(3);
+    if (!budget().fileName.empty())
+        text += " - " + budget().fileName;
+    SetWindowText(hwnd, text.c_str());
+}
+
+bool FrameWindow::close() {
+    if (!saveIfWanted(6, false))
+        return false;
+    writeSettings();
+    DestroyWindow(hwnd);
+    return true;
+}
+
+void FrameWindow::size(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+    const int statusHeight = shell().statusLine ? shell().statusHeight : 0;
+    if (client_)
+        MoveWindow(client_, 0, toolbarHeight_, width,
+                   std::max(0, height - toolbarHeight_ - statusHeight), TRUE);
+    if (shell().toolbar)
+        MoveWindow(shell().toolbar, 0, 0, width, toolbarHeight_, TRUE);
+    if (shell().statusLine)
+        MoveWindow(shell().statusLine, 0, height - statusHeight, width, statusHeight, TRUE);
+}
+
+void FrameWindow::setToolbarHeight(int height) {
+    toolbarHeight_ = height;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    PostMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(static_cast<WORD>(r.right), static_cast<WORD>(r.bottom)));
+}
+
+MdiChildWindow* FrameWindow::activeChild() const {
+    auto active = reinterpret_cast<HWND>(sendToClient(WM_MDIGETACTIVE, 0, 0));
+    if (!active)
+        return nullptr;
+    for (MdiChildWindow* child : children_)
+        if (child->hwnd == active)
+            return child;
+    return nullptr;
+}
+
+LRESULT FrameWindow::sendToClient(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return client_ ? SendMessage(client_, message, wParam, lParam) : 0;
+}
+
+void FrameWindow::closeAllChildren() {
+    const std::vector<MdiChildWindow*> open = children_;
+    for (MdiChildWindow* child : open)
+        sendToClient(WM_MDIDESTROY, reinterpret_cast<WPARAM>(child->hwnd), 0);
+}
+
+bool FrameWindow::openChild(MdiChildWindow* child, const char* childClass) {
+    if (!child) {
+        showMessage(4, MB_ICONSTOP);
+        return false;
+    }
+    children_.push_back(child);
+    MDICREATESTRUCT mcs;
+    mcs.szClass = childClass;
+    mcs.szTitle = child->title;
+    mcs.hOwner = instance;
+    mcs.lParam = reinterpret_cast<LPARAM>(child);
+    if (!sendToClient(WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs))) {
+        removeChild(child);
+        delete child;
+        showMessage(4, MB_ICONSTOP);
+        return false;
+    }
+    return true;
+}
+
+void FrameWindow::removeChild(MdiChildWindow* child) {
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+bool FrameWindow::saveIfWanted(int question, bool cancel) {
+    if (!budget().modified)
+        return true;
+    const int answer =
+        showMessage(question, (cancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer != IDYES)
+        return true;
+    // A save the user asked for that did not happen keeps the budget and the program as they
+    // are, so that nothing is lost behind the user's back.
+    return save(true);
+}
+
+bool FrameWindow::save(bool askName) {
+    std::string name = budget().fileName;
+    if (name.empty() || !askName) {
+        char buffer[kNameBuffer] = {};
+        std::snprintf(buffer, sizeof buffer, "%s", name.c_str());
+        if (!fileDialog(buffer, sizeof buffer, messages().text(1), false, 1))
+            return false;
+        name = buffer;
+    }
+    budget().fileName = name;
+    const bool saved = saveBudget(name.c_str(), hwnd) != 0;
+    setTitle();
+    shellSettings().recent.putFirst(name);
+    rebuildRecentFiles();
+    refreshToolbar();
+    return saved;
+}
+
+void FrameWindow::backupCopy() {
+    backupBudget(budget().fileName.c_str(), hwnd);
+}
+
+bool FrameWindow::fileDialog(char* name, std::size_t size, const char* titleText, bool open,
+                             int filterIndex) {
+    if (name[0] == '\0')
+        std::snprintf(name, size, "*.BGT");
+    OPENFILENAME ofn;
+    ofn.hwndOwner = hwnd;
+    ofn.hInstance = resources_;
+    ofn.lpstrFilter = messages().text(5);
+    ofn.nFilterIndex = static_cast<DWORD>(filterIndex);
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = static_cast<DWORD>(size);
+    ofn.lpstrTitle = titleText;
+    ofn.lpstrDefExt = "BGT";
+    ofn.Flags = OFN_HIDEREADONLY | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    return (open ? GetOpenFileName(&ofn) : GetSaveFileName(&ofn)) != FALSE;
+}
+
+void FrameWindow::contextHelp(HWND control, HWND dialog, int defaultContext, int count,
+                              const int* controls, const int* contexts) {
+    for (int i = 0; i < count; ++i)
+        if (control && control == GetDlgItem(dialog, controls[i])) {
+            WinHelp(hwnd, kHelpFile, HELP_CONTEXTPOPUP, static_cast<std::uintptr_t>(contexts[i]));
+            return;
+        }
+    WinHelp(hwnd, kHelpFile, HELP_CONTEXT, static_cast<std::uintptr_t>(defaultContext));
+}
+
+void FrameWindow::refreshToolbar() {
+    if (shell().toolbar)
+        PostMessage(shell().toolbar, kToolbarUpdate, 0, 0);
+}
+
+bool FrameWindow::openFile(const char* path) {
+    if (!saveIfWanted(10, true))
+        return false;
+    // The document stays as it is when the file cannot be read.
+    std::FILE* file = path && path[0] ? std::fopen(path, "rb") : nullptr;
+    if (!file)
+        return false;
+    std::fclose(file);
+    closeAllChildren();
+    if (openBudget(path) != OpenResult::loaded)
+        return false;
+    setTitle();
+    shellSettings().recent.putFirst(path);
+    rebuildRecentFiles();
+    refreshToolbar();
+    return true;
+}
+
+void FrameWindow::rebuildRecentFiles() {
+    const RecentFiles& recent = shellSettings().recent;
+    for (int m = 0; m < kMenuCount; ++m) {
+        HMENU file = menus_[static_cast<std::size_t>(m)]
+                         ? fileMenuOf(menus_[static_cast<std::size_t>(m)])
+                         : nullptr;
+        if (!file)
+            continue;
+        int& shown = recentCount_[static_cast<std::size_t>(m)];
+        for (int i = 0; i < shown; ++i)
+            DeleteMenu(file, static_cast<UINT>(kFirstRecent + i), MF_BYCOMMAND);
+        for (int i = 0; i < recent.count(); ++i) {
+            char text[kNameBuffer + 8];
+            std::snprintf(text, sizeof text, "&%i %s", i + 1, recent.at(i).c_str());
+            AppendMenu(file, MF_STRING, static_cast<std::uintptr_t>(kFirstRecent + i), text);
+        }
+        shown = recent.count();
+    }
+}
+
+void FrameWindow::switchMenu() {
+    MdiChildWindow* child = activeChild();
+    const int kind = child ? child->kind() : 0;
+    int index = mainMenu;
+    if (kind == MdiChildWindow::barGraph)
+        index = graphMenu;
+    else if (kind == MdiChildWindow::pieChart)
+        index = pieMenu;
+    else if (kind == MdiChildWindow::calendar)
+        index = calendarMenu;
+    const auto at = static_cast<std::size_t>(index);
+    if (!menus_[at])
+        return;
+    current_ = menus_[at];
+    sendToClient(WM_MDISETMENU, reinterpret_cast<WPARAM>(current_),
+                 reinterpret_cast<LPARAM>(windowMenus_[at]));
+    if (hwnd && GetMenu(hwnd) != current_)
+        SetMenu(hwnd, current_);
+    DrawMenuBar(hwnd);
+    if (HMENU styles = stylePopups_[at]) {
+        while (GetMenuItemCount(styles) > 0)
+            DeleteMenu(styles, 0, MF_BYPOSITION);
+        for (int i = 0; child && i < child->seriesCount(); ++i)
+            AppendMenu(styles, MF_STRING, static_cast<std::uintptr_t>(kFirstStyle + i),
+                       child->seriesName(i).c_str());
+    }
+    setCheckMarks();
+}
+
+void FrameWindow::setCheckMarks() {
+    for (const SwitchItem& item : kSwitches)
+        check(current_, item.id, options().*item.option);
+}
+
+void FrameWindow::toggle(bool& option, int id) {
+    option = !option;
+    check(current_, id, option);
+}
+
+void FrameWindow::initMenuPopup(HMENU popup) {
+    for (std::size_t m = 0; m < reconcilePopups_.size(); ++m) {
+        if (popup != reconcilePopups_[m] || !popup)
+            continue;
+        while (GetMenuItemCount(popup) > 0)
+            DeleteMenu(popup, 0, MF_BYPOSITION);
+        const bool canReconcile = commandInstalled(kFirstReconcile);
+        int n = 0;
+        for (BudgetRecord* record : budget().accounts) {
+            if (record->kind != 1)
+                continue;
+            const auto* account = static_cast<const Account*>(record);
+            AppendMenu(popup, MF_STRING | (canReconcile ? MF_ENABLED : MF_GRAYED),
+                       static_cast<std::uintptr_t>(kFirstReconcile + n++), account->name);
+            if (kFirstReconcile + n > 299)
+                break;
+        }
+        return;
+    }
+    enableItems();
+}
+
+void FrameWindow::enableItems() {
+    HMENU m = current_;
+    const Budget& b = budget();
+    MdiChildWindow* child = activeChild();
+    const bool accounts = b.accounts.size() > 0;
+    const bool categories = b.categories.size() > 0;
+    const bool transactions = b.transactions.size() > 0;
+    auto set = [&](int id, bool condition) {
+        enable(m, id, condition && (!isInstalledCommand(id) || commandInstalled(id)));
+    };
+    set(3, b.modified);
+    for (int id : {15, 10, 55})
+        set(id, accounts);
+    for (int id : {17, 45})
+        set(id, categories);
+    for (int id : {29, 12, 7})
+        set(id, child != nullptr);
+    set(63, b.memorizedReports.size() > 0);
+    set(71, b.userIcons.size() > 0);
+    for (int id : {19, 21, 9, 11, 28, 32, 5, 35, 46})
+        set(id, transactions);
+    set(33, searchCanContinue());
+    set(20, b.memorizedTransactions.size() > 0);
+    set(72, IsClipboardFormatAvailable(CF_TEXT) != FALSE);
+    // The rest follow only whether their part of the program is there.
+    for (int id :
+         {6, 14, 16, 18, 50, 58, 59, 65, 66, 67, 68, 70, 73, 74, 75, 38, 39, 40, 41, 43, 44})
+        set(id, true);
+    check(m, 75, shell().mortgageCalculator != nullptr);
+    if (child &&
+        (child->kind() == MdiChildWindow::barGraph || child->kind() == MdiChildWindow::pieChart))
+        check(m, 43, child->legendShown());
+    set(12, false);
+    set(28, false);
+    set(37, false);
+    set(36, false);
+    set(42, false);
+}
+
+void FrameWindow::runInstalled(int id, int key) {
+    auto it = shell().commands.find(key);
+    if (it != shell().commands.end())
+        it->second(*this, id);
+}
+
+void FrameWindow::afterTransactionCommand(int id, bool added) {
+    // New (18) saves and reports only when a transaction was added; View (19) whatever the
+    // dialog did; Recall (20) only reports.
+    const bool saveNow = (id == 18 && added) || id == 19;
+    const bool reportNow = saveNow || id == 20;
+    if (saveNow && options().autoSave && !budget().fileName.empty())
+        saveBudget(budget().fileName.c_str(), hwnd);
+    if (reportNow && options().autoReport && commandInstalled(kAccountsReport))
+        runInstalled(kAccountsReport, kAccountsReport);
+}
+
+void FrameWindow::command(int id) {
+    Options& o = options();
+    if (id >= kFirstRecent) {
+        const int index = id - kFirstRecent;
+        const RecentFiles& recent = shellSettings().recent;
+        if (index < recent.count() && !recent.at(index).empty()) {
+            const std::string path = recent.at(index);
+            openFile(path.c_str());
+        }
+        return;
+    }
+    if (id >= kFirstChild)
+        return;
+    if (id >= kFirstStyle) {
+        runInstalled(id, kFirstStyle);
+        return;
+    }
+    if (id >= kFirstReconcile) {
+        runInstalled(id, kFirstReconcile);
+        refreshToolbar();
+        return;
+    }
+    if (isInstalledCommand(id)) {
+        const int transactionsBefore = budget().transactions.size();
+        runInstalled(id, id);
+        afterTransactionCommand(id, budget().transactions.size() > transactionsBefore);
+        if (id != 29 && id != 60 && id != 66 && id != 67 && id != 68)
+            refreshToolbar();
+        return;
+    }
+    switch (id) {
+    case 1:
+        if (!saveIfWanted(10, true))
+            return;
+        closeAllChildren();
+        newBudget(false);
+        budget().modified = false;
+        budget().fileName.clear();
+        program().backupMade = false;
+        setTitle();
+        refreshToolbar();
+        return;
+    case 2: {
+        char name[kNameBuffer] = {};
+        std::snprintf(name, sizeof name, "%s", budget().fileName.c_str());
+        if (fileDialog(name, sizeof name, messages().text(2), true, 1))
+            openFile(name);
+        return;
+    }
+    case 3:
+        save(true);
+        return;
+    case 4:
+        save(false);
+        return;
+    case 7:
+        if (MdiChildWindow* child = activeChild()) {
+            ensurePrinter();
+            child->print();
+        }
+        return;
+    case 8: {
+        PrinterState& printer = printerState();
+        PRTSETUP(hwnd, instance, printer.name, &printer.deviceMode, &printer.deviceModeHandle);
+        return;
+    }
+    case 30:
+        chooseScreenFont();
+        return;
+    case 13:
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        return;
+    case 22:
+        toggle(o.autoSave, id);
+        return;
+    case 23:
+        toggle(o.autoReport, id);
+        return;
+    case 24:
+        toggle(o.warnBudget, id);
+        return;
+    case 25:
+        toggle(o.createBackup, id);
+        return;
+    case 47:
+        toggle(o.allowDups, id);
+        return;
+    case 49:
+        toggle(o.useLastTranDate, id);
+        return;
+    case 69:
+        toggle(o.printChecks, id);
+        return;
+    case 56:
+        toggle(o.compress, id);
+        return;
+    case 57:
+        toggle(o.showIcons, id);
+        for (MdiChildWindow* child : children_)
+            InvalidateRect(child->hwnd, nullptr, TRUE);
+        return;
+    case 34:
+        toggle(o.showToolbar, id);
+        if (o.showToolbar)
+            createToolbar();
+        else
+            destroyToolbar();
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return;
+    case 31:
+        if (WinExec("CALC.EXE", SW_SHOWNORMAL) <= 31)
+            showText("No calculator program is installed on this computer.", MB_ICONSTOP);
+        return;
+    case 51:
+        sendToClient(WM_MDICASCADE, 0, 0);
+        return;
+    case 52:
+        sendToClient(WM_MDITILE, 0, 0);
+        return;
+    case 53:
+        sendToClient(WM_MDIICONARRANGE, 0, 0);
+        return;
+    case 54:
+        closeAllChildren();
+        return;
+    case 26:
+        WinHelp(hwnd, kHelpFile, HELP_INDEX, 0);
+        return;
+    case 27:
+        WinHelp(hwnd, kHelpFile, HELP_CONTEXT, 1);
+        return;
+    case 48:
+        DialogBox(resources_, "VARNOLT_ABOUT", hwnd, ABOUTPROC);
+        return;
+    default:
+        return; // 12, 28, 36, 37 and 42 are not acted on
+    }
+}
+
+void FrameWindow::chooseScreenFont() {
+    ensurePrinter();
+    HDC printer = createPrinterDC(printerState().name);
+    LOGFONT font = screenFont_;
+    CHOOSEFONT cf;
+    cf.hwndOwner = hwnd;
+    cf.hDC = printer;
+    cf.lpLogFont = &font;
+    cf.Flags = CF_BOTH | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST;
+    if (ChooseFont(&cf)) {
+        ShellSettings& settings = shellSettings();
+        settings.screenTypeSize = cf.iPointSize / 10;
+        settings.screenTypeFace = cutTo(font.lfFaceName, 32);
+        screenFont_ = font;
+        if (MdiChildWindow* child = activeChild())
+            child->setScreenFont(font);
+    }
+    if (printer)
+        DeleteDC(printer);
+}
+
+void FrameWindow::dropFiles(HDROP drop) {
+    const UINT count = DragQueryFile(drop, 0xFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFile(drop, i, nullptr, 0);
+        std::string name(length + 1, '\0');
+        DragQueryFile(drop, i, name.data(), length + 1);
+        name.resize(length);
+        const std::string suffix = dropSuffix(name.substr(name.rfind('/') + 1));
+        auto importer = shell().commands.find(6);
+        if (suffix == "EXP" && importer != shell().commands.end() && shell().importExportFile) {
+            shell().importExportFile(name.c_str());
+            refreshToolbar();
+        } else if (suffix == "BGT") {
+            openFile(name.c_str());
+        } else {
+            showMessage(191, MB_ICONSTOP, {suffix.c_str()});
+        }
+    }
+    DragFinish(drop);
+}
+
+void FrameWindow::dailyCheck() {
+    const Budget& b = budget();
+    const int transactions = b.transactions.size();
+    const bool modified = b.modified;
+    dailyProcessing();
+    if (b.transactions.size() == transactions && b.modified == modified)
+        return;
+    if (options().autoReport && commandInstalled(kAccountsReport))
+        command(kAccountsReport);
+    refreshToolbar();
+}
+
+void FrameWindow::createToolbar() {
+    HWND bar = ::createToolbar(hwnd, resources_);
+    shell().toolbar = bar;
+    if (!bar)
+        return;
+    RECT r;
+    GetWindowRect(bar, &r);
+    setToolbarHeight(r.bottom - r.top);
+    refreshToolbar();
+}
+
+void FrameWindow::destroyToolbar() {
+    if (shell().toolbar)
+        SendMessage(shell().toolbar, kDestroyStrip, 0, 0);
+    shell().toolbar = nullptr;
+    setToolbarHeight(0);
+}
+
+BOOL ABOUTPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT VNMAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        auto* self = static_cast<FrameWindow*>(WinWindow::FromCreateStruct(lParam));
+        return self && self->onCreate(hwnd) ? 0 : -1;
+    }
+    auto* self = static_cast<FrameWindow*>(WinWindow::FromWindow(hwnd));
+    if (!self)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    ShellState& s = shell();
+    switch (message) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        if (s.frameHelpMode) {
+            s.frameHelpMode = false;
+            showMenuHelp(hwnd, commandHelpContext(id));
+            return 0;
+        }
+        if (LOWORD(static_cast<std::uintptr_t>(lParam)) != 0 &&
+            HIWORD(static_cast<std::uintptr_t>(lParam)) != 1)
+            return 0;
+        if (id >= kFirstChild && id < kFirstRecent)
+            return DefFrameProc(hwnd, self->mdiClient(), message, wParam, lParam);
+        self->command(id);
+        return 0;
+    }
+    case WM_DESTROY:
+        self->closeAllChildren();
+        KillTimer(hwnd, FrameWindow::kTimerId);
+        DragAcceptFiles(hwnd, FALSE);
+        PostQuitMessage(0);
+        return 0;
+    case WM_MOVE:
+        self->HandleCommon(message, wParam, lParam);
+        return 0;
+    case WM_SIZE:
+        self->HandleCommon(message, wParam, lParam);
+        self->size(LOWORD(static_cast<std::uintptr_t>(lParam)),
+                   HIWORD(static_cast<std::uintptr_t>(lParam)));
+        return 0;
+    case WM_CLOSE:
+        self->close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        if (!self->saveIfWanted(6, false))
+            return FALSE;
+        writeSettings();
+        return TRUE;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == hwnd &&
+            LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
+            SetCursor(s.arrowCursor);
+            return TRUE;
+        }
+        return DefFrameProc(hwnd, self->mdiClient(), message, wParam, lParam);
+    case WM_KEYDOWN:
+        if (MdiChildWindow* child = self->activeChild())
+            child->keyPressed(static_cast<int>(wParam));
+        return 0;
+    case WM_TIMER:
+        if (s.statusLine)
+            SendMessage(s.statusLine, FrameWindow::kShowDateTime, 0, 0);
+        self->dailyCheck();
+        return 0;
+    case WM_INITMENUPOPUP:
+        self->initMenuPopup(reinterpret_cast<HMENU>(wParam));
+        return 0;
+    case WM_MENUSELECT:
+        if (s.statusLine)
+            SendMessage(s.statusLine, FrameWindow::kShowCommand, LOWORD(wParam), 0);
+        return 0;
+    case WM_ENTERIDLE:
+        enterHelpModeOnF1(hwnd, wParam, s.frameHelpMode);
+        return 0;
+    case WM_MOUSEMOVE:
+        self->SetRelCursorPos(hwnd, lParam);
+        return 0;
+    case WM_DROPFILES:
+        self->dropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    default:
+        return DefFrameProc(hwnd, self->mdiClient(), message, wParam, lParam);
+    }
+}
+
+LRESULT helpMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
+    if (code < 0)
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code != static_cast<int>(MSGF_DIALOGBOX) || !msg || msg->message != WM_KEYUP ||
+        msg->wParam != VK_F1)
+        return 0;
+    HWND dialog = GetParent(msg->hwnd);
+    char className[32];
+    while (dialog && GetClassName(dialog, className, sizeof className) &&
+           strcasecmp(className, "ComboBox") == 0)
+        dialog = GetParent(dialog);
+    if (!dialog)
+        dialog = msg->hwnd;
+    PostMessage(dialog, FrameWindow::kDialogHelp, reinterpret_cast<WPARAM>(msg->hwnd), 0);
+    return 1;
+}

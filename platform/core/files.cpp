@@ -1,0 +1,186 @@
+#include "platform/core/files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace winsys {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+struct WriteFault {
+    long countdown = 0;
+};
+
+WriteFault& writeFault() {
+    static WriteFault fault;
+    return fault;
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The file a save replaces: the target of a link, so that the link keeps pointing at the
+// budget.
+std::string resolvedTarget(const char* path) {
+    char resolved[PATH_MAX];
+    struct stat info {};
+    if (::lstat(path, &info) == 0 && S_ISLNK(info.st_mode) && ::realpath(path, resolved))
+        return resolved;
+    return path;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+void failNthFileWrite(long n) {
+    writeFault().countdown = n;
+}
+
+ReadResult readWholeFile(const char* path, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
+    out.clear();
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::unreadable;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadResult::unreadable;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return ReadResult::tooLarge;
+    }
+    out.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[kBufferSize];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            out.clear();
+            return ReadResult::unreadable;
+        }
+        if (n == 0)
+            break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            out.clear();
+            return ReadResult::tooLarge;
+        }
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return ReadResult::ok;
+}
+
+bool fileExists(const char* path) {
+    struct stat info {};
+    return path && ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+SafeFileWriter::~SafeFileWriter() {
+    abandon();
+}
+
+bool SafeFileWriter::create(const char* path) {
+    abandon();
+    failed_ = false;
+    target_ = resolvedTarget(path);
+    std::string pattern = folderOf(target_) + "/.varnolt-save-XXXXXX";
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0)
+        return false;
+    temporary_ = pattern;
+    // The new file gets the old one's permissions, or the usual ones for a new file.
+    struct stat info {};
+    mode_t mode;
+    if (::stat(target_.c_str(), &info) == 0) {
+        mode = info.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd_, mode);
+    buffer_.clear();
+    buffer_.reserve(kBufferSize);
+    return true;
+}
+
+bool SafeFileWriter::write(const void* data, std::size_t size) {
+    WriteFault& fault = writeFault();
+    if (fault.countdown > 0 && --fault.countdown == 0)
+        failed_ = true;
+    if (fd_ < 0 || failed_)
+        return false;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (buffer_.size() + size > kBufferSize && !flush())
+        return false;
+    if (size >= kBufferSize) {
+        if (!writeAll(fd_, bytes, size))
+            failed_ = true;
+        return !failed_;
+    }
+    buffer_.insert(buffer_.end(), bytes, bytes + size);
+    return true;
+}
+
+bool SafeFileWriter::flush() {
+    if (!buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size()))
+        failed_ = true;
+    buffer_.clear();
+    return !failed_;
+}
+
+bool SafeFileWriter::commit() {
+    if (fd_ < 0)
+        return false;
+    bool ok = !failed_ && flush() && ::fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    if (ok)
+        ok = ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary_.c_str());
+    temporary_.clear();
+    return ok;
+}
+
+void SafeFileWriter::abandon() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+    buffer_.clear();
+}
+
+} // namespace winsys

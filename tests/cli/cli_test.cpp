@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "cli/commands.h"
+#include "cli/json_writer.h"
+#include "main/document/program_state.h"
+#include "tests/main/document/budget_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliTest : public ::testing::Test {
+protected:
+    CliTest() {
+        std::string pattern = (fs::temp_directory_path() / "varnolt-cli-XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data());
+    }
+    ~CliTest() override { fs::remove_all(folder_); }
+
+    std::string file(const std::string& name, const Bytes& bytes) {
+        const std::string path = folder_ + "/" + name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    Bytes read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    int run(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        return runCli(args, out, err);
+    }
+    // The fixture without its user icon, whose file the program would look for.
+    Bytes withoutIcon(const Bytes& fixture) {
+        const Bytes icon = Sequence().u8(11).longText("house.ico").u8(1).bytes();
+        Bytes copy = fixture;
+        auto at = std::search(copy.begin(), copy.end(), icon.begin(), icon.end());
+        copy.erase(at, at + static_cast<long>(icon.size()));
+        return copy;
+    }
+
+    std::string folder_;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(CliTest, DumpWritesTheWholeBudgetAsJson) {
+    const char* data = std::getenv("VARNOLT_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    const std::string golden = std::string(data) + "/document/every_record.json";
+    for (const Bytes& fixture : {fixedFixture(), compactFixture()}) {
+        ASSERT_EQ(run({"dump", file("budget.bgt", fixture)}), kExitOk) << err.str();
+        std::string expected = out.str();
+        if (fixture.front() == 0xFF) {
+            // The compact file differs only in the form it names.
+            const auto at = expected.find("\"form\": \"compact\"");
+            ASSERT_NE(at, std::string::npos);
+            expected.replace(at, 17, "\"form\": \"fixed\"");
+        }
+        if (std::getenv("VARNOLT_UPDATE_GOLDEN"))
+            std::ofstream(golden) << expected;
+        std::ifstream in(golden);
+        const std::string stored{std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>()};
+        EXPECT_EQ(expected, stored);
+    }
+    EXPECT_NE(out.str().find("\"note\": \"Paid at the market.\\r\\nReceipt in the drawer.\""),
+              std::string::npos);
+    EXPECT_NE(out.str().find("\"lastCompoundDate\": \"1995-01-15\""), std::string::npos);
+    EXPECT_NE(out.str().find("\"time\": \"09:30:15\""), std::string::npos);
+}
+
+TEST_F(CliTest, ConvertWritesTheBytesTheProgramSaves) {
+    const std::string fixed = file("fixed.bgt", fixedFixture());
+    const std::string compact = folder_ + "/out.bgt";
+    ASSERT_EQ(run({"convert", "--form", "compact", fixed, compact}), kExitOk) << err.str();
+    EXPECT_EQ(read(compact), compactFixture());
+    ASSERT_EQ(run({"convert", compact, folder_ + "/back.bgt", "--form=fixed"}), kExitOk);
+    EXPECT_EQ(read(folder_ + "/back.bgt"), fixedFixture());
+    EXPECT_EQ(run({"convert", "--form", "zip", fixed, compact}), kExitUsage);
+    EXPECT_EQ(run({"convert", "--form", "fixed", folder_ + "/none.bgt", compact}), kExitUnreadable);
+    // A budget without transactions is still converted, and the question is reported.
+    ASSERT_EQ(run({"convert", "--form", "fixed", file("empty.bgt", {}), folder_ + "/e.bgt"}),
+              kExitOk);
+    EXPECT_NE(err.str().find("(answered Yes)"), std::string::npos) << err.str();
+    EXPECT_TRUE(fs::exists(folder_ + "/e.bgt"));
+}
+
+TEST_F(CliTest, CheckListsWhatIsWrong) {
+    EXPECT_EQ(run({"check", file("clean.bgt", withoutIcon(fixedFixture()))}), kExitOk) << out.str();
+    EXPECT_NE(out.str().find("no findings"), std::string::npos);
+
+    Bytes damaged = withoutIcon(compactFixture());
+    damaged.push_back(8);
+    append(damaged, Sequence()
+                        .u8(2)
+                        .i16(1)
+                        .i16(77)
+                        .text("Food")
+                        .text("")
+                        .i32(0)
+                        .u8(0)
+                        .date(0, 0, 0)
+                        .i32(0)
+                        .zeros(4)
+                        .bytes());
+    append(damaged, Sequence()
+                        .u8(3)
+                        .i16(1)
+                        .i16(78)
+                        .date(1995, 3, 1)
+                        .time(0, 0, 0)
+                        .text("Lost")
+                        .text("")
+                        .i32(1)
+                        .i16(99)
+                        .i16(98)
+                        .i16(-1)
+                        .i16(0)
+                        .zeros(4)
+                        .bytes());
+    append(damaged, Sequence().u8(3).i16(1).i16(79).date(1995, 3, 1).bytes());
+    EXPECT_EQ(run({"check", file("damaged.bgt", damaged)}), kExitFindings);
+    const std::string report = out.str();
+    for (const char* expected :
+         {"byte(s)", "cut short", "category name \"Food\" is used more than once",
+          "account id 99 names no account", "category id 98 names no category"})
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+
+    EXPECT_EQ(run({"check", file("icon.bgt", fixedFixture())}), kExitFindings);
+    EXPECT_NE(out.str().find("house.ico"), std::string::npos);
+    EXPECT_EQ(run({"check", folder_ + "/missing.bgt"}), kExitUnreadable);
+    EXPECT_EQ(run({"check", folder_}), kExitUnreadable);
+    EXPECT_EQ(run({"check"}), kExitUsage);
+    EXPECT_EQ(run({"frobnicate"}), kExitUsage);
+}
+
+TEST_F(CliTest, AnyDamageIsAnsweredWithoutACrash) {
+    const Bytes whole = compactFixture();
+    std::uint32_t seed = 99;
+    for (int round = 0; round < 200; ++round) {
+        Bytes garbled(whole.begin(), whole.begin() + static_cast<long>(seed % whole.size()));
+        for (std::uint8_t& byte : garbled) {
+            seed = seed * 1664525u + 1013904223u;
+            if ((seed >> 28) == 0)
+                byte = static_cast<std::uint8_t>(seed >> 16);
+        }
+        const std::string path = file("garbled.bgt", garbled);
+        const int checked = run({"check", path});
+        EXPECT_TRUE(checked == kExitOk || checked == kExitFindings);
+        EXPECT_EQ(run({"dump", path}), kExitOk);
+        EXPECT_EQ(run({"convert", "--form", "fixed", path, folder_ + "/copy.bgt"}), kExitOk);
+    }
+}
+
+TEST(JsonWriter, QuotesWindowsTextAsUtf8) {
+    EXPECT_EQ(JsonWriter::quote("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
+    EXPECT_EQ(JsonWriter::quote("caf\xE9 \x80"), "\"caf\xC3\xA9 \xE2\x82\xAC\"");
+}
+
+// The real program: exit codes, and nothing but the dump on standard output.
+TEST_F(CliTest, TheProgramKeepsOutputAndErrorsApart) {
+    const std::string path = file("budget.bgt", fixedFixture());
+    auto exec = [](const std::string& command, std::string& output) {
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        output.clear();
+        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            output.append(buffer.data(), n);
+        return WEXITSTATUS(::pclose(pipe));
+    };
+    std::string output;
+    EXPECT_EQ(exec(std::string(VARNOLT_CLI) + " dump " + path + " 2>/dev/null", output), 0);
+    EXPECT_EQ(output.front(), '{');
+    EXPECT_EQ(exec(std::string(VARNOLT_CLI) + " check " + folder_ + "/none 2>/dev/null", output),
+              2);
+    EXPECT_TRUE(output.empty());
+}
+
+} // namespace
+
+TEST_F(CliTest, ImportBuildsABudgetFromItsReadableSource) {
+    const std::string data = std::getenv("VARNOLT_TEST_DATA");
+    const std::string built = folder_ + "/small.bgt";
+    ASSERT_EQ(run({"import", data + "/cli/sources/small.txt", built}), kExitOk) << err.str();
+    ASSERT_EQ(run({"dump", built}), kExitOk) << err.str();
+    const std::string json = out.str();
+    // Posted: 1000 + 3000 - 900 - 40 in the bank, 50 - 14.75 + 40 in the wallet.
+    EXPECT_NE(json.find("\"balance\": 306000"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"balance\": 7525"), std::string::npos) << json;
+    EXPECT_NE(json.find("November"), std::string::npos);
+    // The cheque 101 written after the account's 100 moved its last cheque number on.
+    EXPECT_NE(json.find("\"lastCheckNumber\": 101"), std::string::npos);
+
+    // Lines that cannot be used are named and skipped; the rest is still written.
+    const std::string bad = folder_ + "/bad.txt";
+    std::ofstream(bad) << "account bank \"A\" 1.00 \"x\"\n"
+                          "expense 2026-13-01 \"A\" \"None\" 1.00 \"d\"\n"
+                          "expense 2026-11-01 \"A\" \"None\" 1.00 \"d\"\n"
+                          "account bank \"B 1.00\n"
+                          "widget 1\n";
+    EXPECT_EQ(run({"import", bad, folder_ + "/bad.bgt"}), kExitFindings);
+    for (const char* line : {":2:", ":3:", ":4:", ":5:"})
+        EXPECT_NE(err.str().find(line), std::string::npos) << line << err.str();
+    EXPECT_EQ(err.str().find(":1:"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder_ + "/bad.bgt"));
+    EXPECT_EQ(run({"import", folder_ + "/none.txt", built}), kExitUnreadable);
+}
