@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -24,11 +25,13 @@ constexpr int kLargeBudget = 32000;
 void freshProgram() {
     static const bool installed = [] {
         winsys::installPrompts(winsys::makeQuietPrompts({1995, 3, 16}));
+        ::setenv("VARNOLT_RESOURCE_DIR", VARNOLT_BUILT_RESOURCES, 0);
         return true;
     }();
     (void)installed;
     resetProgram();
-    messages().loadDefault();
+    if (!messages().loadDefault())
+        std::fprintf(stderr, "bench_document: the message texts could not be loaded\n");
 }
 
 // A household enters a few transactions a day: a larger budget covers more years.

@@ -296,8 +296,13 @@ int ODButtonCtl::Draw(const DRAWITEMSTRUCT* drawItem) {
     }
     BITMAP info;
     GetObject(bitmap, sizeof info, &info);
-    StretchBlt(hdc, at, at, targetWidth, targetHeight, memoryDC, 0, 0, info.bmWidth, info.bmHeight,
-               (drawItem->itemState & ODS_DISABLED) ? SRCERASE : SRCCOPY);
+    // A disabled picture is drawn embossed and grey: erasing it against the button face, as
+    // the old displays did, leaves a black square on today's full-colour pictures.
+    if (drawItem->itemState & ODS_DISABLED)
+        DrawDisabledPicture(hdc, at, at, targetWidth, targetHeight, memoryDC);
+    else
+        StretchBlt(hdc, at, at, targetWidth, targetHeight, memoryDC, 0, 0, info.bmWidth,
+                   info.bmHeight, SRCCOPY);
     SelectObject(hdc, oldPen);
     SelectObject(hdc, oldBrush);
     return 1;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-
 #include "platform/core/files.h"
 #include "platform/core/resources.h"
 
@@ -540,7 +539,6 @@ std::string HelpFile::plainText(const HelpTopic& topic) const {
     }
     return text;
 }
-
 
 std::string findHelpFile(const char* name) {
     if (name == nullptr || *name == '\0')

@@ -378,6 +378,10 @@ BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                 int widthSrc, int heightSrc, DWORD rop);
+// Draws the whole picture of a memory context, scaled to the destination, as a disabled
+// control shows it: its dark strokes embossed in the button shadow colour over the button
+// highlight colour, everything else left as the destination was.
+BOOL DrawDisabledPicture(HDC dest, int x, int y, int width, int height, HDC src);
 
 // Bitmaps and icons of a resource library, by name; null when it has none of that name. A
 // bitmap's transparent parts take the button face colour.

@@ -1,4 +1,5 @@
 #include <QPaintEngine>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +164,56 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                 int widthSrc, int heightSrc, DWORD rop) {
     return blit(dest, x, y, width, height, src, xSrc, ySrc, widthSrc, heightSrc, rop);
+}
+
+BOOL DrawDisabledPicture(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc) {
+    DeviceContext* dest = contextOf(hdcDest);
+    DeviceContext* src = contextOf(hdcSrc);
+    if (!dest || !src || src->kind != qt::DeviceKind::Memory || width <= 0 || height <= 0)
+        return FALSE;
+    Bitmap* bitmap = bitmapOf(src->state.bitmap);
+    if (!bitmap)
+        return FALSE;
+    const QRect target = dest->toDeviceRect(x, y, x + width, y + height);
+    const QImage pixels = sourcePixels(src, dest, 0, 0, bitmap->image.width(),
+                                       bitmap->image.height(), target.size(), false, false);
+    if (pixels.isNull())
+        return FALSE;
+    // The strokes are the dark pixels; light fills and the background drop out, as they do
+    // on a greyed button of the system.
+    const auto emboss = [&](QRgb colour) {
+        QImage ink(pixels.size(), QImage::Format_ARGB32);
+        ink.fill(Qt::transparent);
+        for (int row = 0; row < pixels.height(); ++row) {
+            const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(row));
+            auto* out = reinterpret_cast<QRgb*>(ink.scanLine(row));
+            for (int col = 0; col < pixels.width(); ++col)
+                if (qGray(in[col]) < 128)
+                    out[col] = colour | 0xFF000000u;
+        }
+        return ink;
+    };
+    const QImage highlight = emboss(qt::toQColor(GetSysColor(COLOR_BTNHIGHLIGHT)).rgb());
+    const QImage shadow = emboss(qt::toQColor(GetSysColor(COLOR_BTNSHADOW)).rgb());
+    const auto paint = [&](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(target.topLeft() + QPoint(1, 1), highlight);
+        painter.drawImage(target.topLeft(), shadow);
+    };
+    if (dest->kind == qt::DeviceKind::Memory) {
+        Bitmap* into = bitmapOf(dest->state.bitmap);
+        if (!into)
+            return FALSE;
+        dest->flush();
+        QPainter painter(&into->image);
+        paint(painter);
+        return TRUE;
+    }
+    PainterScope p(dest);
+    if (!p)
+        return FALSE;
+    paint(*p);
+    return TRUE;
 }
 
 HBITMAP LoadBitmap(HINSTANCE library, const char* name) {

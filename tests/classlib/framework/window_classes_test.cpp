@@ -279,7 +279,7 @@ struct Drawing {
     }
 };
 
-TEST_F(KavrelWindowTest, BitmapButtonsDrawPressedOneLowerAndDisabledErased) {
+TEST_F(KavrelWindowTest, BitmapButtonsDrawPressedOneLowerAndDisabledEmbossed) {
     HWND hdlg = openDialog();
     WinDialog wrapper(hdlg);
     ODButtonCtl button(&wrapper, kDrawn, "NO_SUCH_BITMAP", library);
@@ -312,9 +312,10 @@ TEST_F(KavrelWindowTest, BitmapButtonsDrawPressedOneLowerAndDisabledErased) {
     dis.hDC = disabled.dc;
     dis.itemState = ODS_DISABLED;
     EXPECT_EQ(button.Draw(&dis), 1);
-    COLORREF face = GetSysColor(COLOR_BTNFACE);
-    // SRCERASE: the bitmap AND NOT what was there (the button face).
-    EXPECT_EQ(disabled.pixel(8, 8), RGB(255 & ~GetRValue(face), 0, 0));
+    // The dark red square comes out in the shadow colour, its lower right edge in the
+    // highlight colour; no red is left.
+    EXPECT_EQ(disabled.pixel(8, 8), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(disabled.pixel(17, 17), GetSysColor(COLOR_BTNHIGHLIGHT));
 
     Drawing other;
     dis.hDC = other.dc;
