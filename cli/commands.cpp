@@ -7,6 +7,7 @@
 
 #include "cli/budget_json.h"
 #include "cli/budget_source.h"
+#include "cli/report_command.h"
 #include "main/document/budget_check.h"
 #include "main/document/budget_file.h"
 #include "main/document/ico_reader.h"
@@ -23,13 +24,21 @@ constexpr const char* kUsage =
     "       varnolt-cli convert --form fixed|compact IN OUT\n"
     "       varnolt-cli check FILE\n"
     "       varnolt-cli import [--form fixed|compact] SOURCE OUT\n"
+    "       varnolt-cli report accounts FILE [--pdf OUT]\n"
+    "       varnolt-cli report transactions FILE [--from DATE] [--to DATE] [--income]\n"
+    "                   [--detail] [--by category|account] [--select NAME] [--title TEXT]\n"
+    "                   [--pdf OUT]\n"
     "\n"
     "  dump     writes the whole budget as JSON on standard output\n"
     "  convert  loads IN and saves it as OUT in the form given\n"
     "  check    lists what is wrong with the file; exit 0 when clean, 1 with findings,\n"
     "           2 when it cannot be read\n"
     "  import   builds a budget from a readable budget source (see samples/) and saves it\n"
-    "           as OUT; exit 1 when lines of the source could not be used\n";
+    "           as OUT; exit 1 when lines of the source could not be used\n"
+    "  report   writes the account balance report or the transaction report as text (or\n"
+    "           prints it to the PDF file OUT); dates are YYYY-MM-DD, by default this month\n"
+    "           up to today; a transaction report lists expenses by account in summary form\n"
+    "           unless --income, --detail or --by category say otherwise\n";
 
 const char* buttonName(int answer) {
     switch (answer) {
@@ -227,6 +236,18 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                 files[1], err);
         return convert(form == "compact" ? FileForm::compact : FileForm::fixed, files[0], files[1],
                        err);
+    }
+    if (command == "report") {
+        ReportRequest request;
+        std::string problem;
+        if (!parseReportRequest({args.begin() + 1, args.end()}, request, problem))
+            return usage(err, problem.c_str());
+        LoadReport report;
+        if (!load(request.file, report, err))
+            return kExitUnreadable;
+        for (const LoadFinding& finding : report.findings)
+            err << "varnolt-cli: " << request.file << ": " << describeFinding(finding) << '\n';
+        return printReport(request, out, err);
     }
     return usage(err, ("unknown command " + command).c_str());
 }

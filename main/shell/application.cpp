@@ -1,8 +1,11 @@
 #include "main/shell/application.h"
 
 #include "classlib/framework/progress_dialog.h"
+#include "main/dialogs/install.h"
 #include "main/document/budget_file.h"
 #include "main/document/program_state.h"
+#include "main/reports/install.h"
+#include "main/reports/report_font.h"
 #include "main/shell/frame_window.h"
 #include "main/shell/mdi_child.h"
 #include "main/shell/printing.h"
@@ -241,6 +244,7 @@ void endVarnolt() {
     if (s.resources)
         FreeLibrary(s.resources);
     frame() = FrameHooks();
+    reportFonts().clear();
     messages().clear();
     budget().clear();
     budget().fileName.clear();
@@ -252,6 +256,8 @@ int VarnoltMain(const std::string& commandLine, int show) {
     qt::ensureApplication();
     installWindowPrompts();
     installHelpWindow();
+    installDialogs();
+    installReports();
     if (!startVarnolt(commandLine, show)) {
         endVarnolt();
         return 0;

@@ -200,7 +200,8 @@ void FrameWindow::closeAllChildren() {
         sendToClient(WM_MDIDESTROY, reinterpret_cast<WPARAM>(child->hwnd), 0);
 }
 
-bool FrameWindow::openChild(MdiChildWindow* child, const char* childClass) {
+bool FrameWindow::openChild(MdiChildWindow* child, const char* childClass, int x, int y, int width,
+                            int height, DWORD childStyle) {
     if (!child) {
         showMessage(4, MB_ICONSTOP);
         return false;
@@ -211,6 +212,11 @@ bool FrameWindow::openChild(MdiChildWindow* child, const char* childClass) {
     mcs.szTitle = child->title;
     mcs.hOwner = instance;
     mcs.lParam = reinterpret_cast<LPARAM>(child);
+    mcs.x = x;
+    mcs.y = y;
+    mcs.cx = width;
+    mcs.cy = height;
+    mcs.style = childStyle;
     if (!sendToClient(WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs))) {
         removeChild(child);
         delete child;

@@ -40,8 +40,11 @@ public:
     winsys::LRESULT sendToClient(winsys::UINT message, winsys::WPARAM wParam,
                                  winsys::LPARAM lParam) const;
     void closeAllChildren();
-    // Adds a child that has been created; false (after "Insufficient Storage") otherwise.
-    bool openChild(MdiChildWindow* child, const char* childClass);
+    // Adds a child that has been created; false (after "Insufficient Storage") otherwise. The
+    // place and the extra window style are the MDI creation's (the system places by default).
+    bool openChild(MdiChildWindow* child, const char* childClass, int x = winsys::CW_USEDEFAULT,
+                   int y = winsys::CW_USEDEFAULT, int width = winsys::CW_USEDEFAULT,
+                   int height = winsys::CW_USEDEFAULT, winsys::DWORD childStyle = 0);
     void removeChild(MdiChildWindow* child);
     const std::vector<MdiChildWindow*>& children() const { return children_; }
 
@@ -72,6 +75,8 @@ public:
     winsys::HMENU currentMenu() const { return current_; }
     winsys::HMENU menuAt(int index) const { return menus_[static_cast<std::size_t>(index)]; }
     winsys::HWND mdiClient() const { return client_; }
+    // The font new report windows start with (Options, Fonts).
+    const winsys::LOGFONT& screenFont() const { return screenFont_; }
     int toolbarHeight() const { return toolbarHeight_; }
 
     // Binds the window and makes the MDI client, cursors, timer (WM_CREATE).

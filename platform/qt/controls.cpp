@@ -1008,8 +1008,10 @@ public:
         }
         ownerDraw_ = (w.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
         hasStrings_ = !ownerDraw_ || (w.style & CBS_HASSTRINGS);
+        int drawnHeight = 0;
         if (ownerDraw_) {
             int height = measureItemHeight(w, ODT_COMBOBOX, combo_->fontMetrics().height() + 2, 0);
+            drawnHeight = height;
             combo_->setItemDelegate(new OwnerDrawDelegate(
                 combo_, height,
                 [this](QPainter* p, UINT item, UINT state, const QRect& rect, LONG_PTR data) {
@@ -1024,6 +1026,11 @@ public:
                     drawItem(painter, ODT_COMBOBOX, current < 0 ? UINT(-1) : UINT(current),
                              ODA_DRAWENTIRE, state, rect, current < 0 ? 0 : itemData(current));
                 };
+        }
+        // A drop-down box's height in its template includes the list it opens; on screen
+        // only the closed field shows.
+        if (type != CBS_SIMPLE) {
+            combo_->setFixedHeight(std::max(combo_->sizeHint().height(), drawnHeight + 6));
         }
         combo_->onDropDown = [this] { notify(CBN_DROPDOWN); };
         QObject::connect(combo_, &QComboBox::currentIndexChanged, this, [this](int) {
@@ -1185,7 +1192,16 @@ protected:
 
 private:
     int insert(int at, const std::string& text, LPARAM data) {
+        // Adding a line leaves the selection as it was; Qt would select the first line put
+        // into an empty box, and fill an editable box's field with it.
+        const bool hadSelection = combo_->currentIndex() >= 0;
+        const QString typed = editable_ ? combo_->lineEdit()->text() : QString();
         combo_->insertItem(at, toQt(text), static_cast<qlonglong>(data));
+        if (!hadSelection) {
+            combo_->setCurrentIndex(-1);
+            if (editable_)
+                combo_->lineEdit()->setText(typed);
+        }
         return at;
     }
     LONG_PTR itemData(int index) const {

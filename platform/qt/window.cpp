@@ -103,7 +103,7 @@ private:
 // when it has a system menu, and dragging it moves the window within its parent.
 class ChildCaption : public QWidget {
 public:
-    ChildCaption(HWND hwnd, bool closeBox, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+    ChildCaption(HWND hwnd, bool closeBox, QWidget* parent) : QWidget(parent) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(4, 1, 1, 1);
         row->setSpacing(2);
@@ -147,7 +147,6 @@ protected:
     }
 
 private:
-    HWND hwnd_;
     QLabel* title_;
     QPoint grab_;
     QPoint start_;

@@ -214,6 +214,27 @@ TEST_F(DialogTest, ListComboAndEditInputArriveAsTheirNotifications) {
     EXPECT_EQ(notificationsOf(kPayees).back().code, CBN_SELCHANGE);
 }
 
+TEST_F(DialogTest, DropDownShowsOnlyItsFieldAndAddingLinesSelectsNone) {
+    HWND hdlg = open();
+    HWND payees = GetDlgItem(hdlg, kPayees);
+    RECT closed;
+    GetWindowRect(payees, &closed);
+    RECT templateSize{0, 0, 90, 60};
+    MapDialogRect(hdlg, &templateSize);
+    EXPECT_LT(closed.bottom - closed.top, templateSize.bottom / 2)
+        << "the template's height includes the list the box opens";
+
+    for (const char* payee : {"Grocer", "Landlord"})
+        SendDlgItemMessage(hdlg, kPayees, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(payee));
+    EXPECT_EQ(SendDlgItemMessage(hdlg, kPayees, CB_GETCURSEL, 0, 0), CB_ERR);
+    char text[32] = "x";
+    GetDlgItemText(hdlg, kPayees, text, sizeof text);
+    EXPECT_STREQ(text, "");
+    SendDlgItemMessage(hdlg, kPayees, CB_SETCURSEL, 1, 0);
+    SendDlgItemMessage(hdlg, kPayees, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("Baker"));
+    EXPECT_EQ(SendDlgItemMessage(hdlg, kPayees, CB_GETCURSEL, 0, 0), 2) << "Landlord moved down";
+}
+
 TEST_F(DialogTest, ChangesMadeByTheProgramNotifyNobody) {
     HWND hdlg = open();
     SendDlgItemMessage(hdlg, kAccounts, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Cash"));

@@ -1,0 +1,214 @@
+#include "cli/report_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/commands.h"
+#include "main/document/budget.h"
+#include "main/document/dates.h"
+#include "main/document/program_state.h"
+#include "main/document/report_parameters.h"
+#include "main/reports/account_balance_report.h"
+#include "main/reports/report_font.h"
+#include "main/reports/report_printing.h"
+#include "main/reports/transaction_report.h"
+#include "platform/core/profile.h"
+#include "platform/gui/commdlg.h"
+#include "platform/gui/printing.h"
+#include "platform/qt/window_system.h"
+
+namespace {
+
+constexpr int kSummaryTitle = 37; // "Transaction Summary Report"
+constexpr int kDocumentName = 11;
+constexpr int kDefaultTenths = 100;
+
+bool isoDate(const std::string& text, Date& date) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    char rest = 0;
+    if (text.size() != 10 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &rest) != 3 ||
+        text[4] != '-' || text[7] != '-')
+        return false;
+    date = Date(static_cast<std::int8_t>(month), static_cast<std::int8_t>(day),
+                static_cast<std::int16_t>(year));
+    return month >= 1 && month <= 12 && isCalendarDate(date);
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE".
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, const char* name,
+                 std::string& value) {
+    const std::string& arg = args[i];
+    const std::size_t length = std::strlen(name);
+    if (arg == name && i + 1 < args.size()) {
+        value = args[++i];
+        return true;
+    }
+    if (arg.size() > length && arg.compare(0, length, name) == 0 && arg[length] == '=') {
+        value = arg.substr(length + 1);
+        return true;
+    }
+    return false;
+}
+
+int printPdf(const ReportItems& items, const std::string& path, std::ostream& err) {
+    // The PDF printer draws without a screen; the command line never shows a window.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    winsys::qt::ensureApplication();
+    winsys::FileChooser previous =
+        winsys::installFileChooser([path](winsys::OPENFILENAME& ofn, bool) -> winsys::BOOL {
+            if (!ofn.lpstrFile || path.size() + 1 > ofn.nMaxFile)
+                return winsys::FALSE;
+            std::memcpy(ofn.lpstrFile, path.c_str(), path.size() + 1);
+            return winsys::TRUE;
+        });
+    int result = kExitOk;
+    winsys::HDC dc =
+        winsys::CreateDC(winsys::kPdfDriver, winsys::kPdfDevice, winsys::kPdfPort, nullptr);
+    const char* name = messages().text(kDocumentName);
+    if (!dc) {
+        err << "varnolt-cli: the PDF printer cannot be opened\n";
+        result = kExitUnreadable;
+    } else if (winsys::Escape(dc, winsys::STARTDOC, static_cast<int>(std::strlen(name)), name,
+                              nullptr) <= 0) {
+        err << "varnolt-cli: " << path << ": not written\n";
+        result = kExitFindings;
+    } else {
+        char face[winsys::LF_FACESIZE] = {};
+        winsys::GetProfileString("Varnolt", "ScreenTypeFace", "", face, sizeof face);
+        const int points = static_cast<int>(winsys::GetProfileInt("Varnolt", "ScreenTypeSize", 0));
+        const ReportFont* font =
+            reportFonts().fromFace(face, points > 0 ? points * 10 : kDefaultTenths);
+        std::uint16_t printing = 1;
+        printReportItems(dc, items, *font, &printing);
+    }
+    if (dc)
+        winsys::DeleteDC(dc);
+    winsys::installFileChooser(std::move(previous));
+    reportFonts().clear();
+    return result;
+}
+
+} // namespace
+
+bool parseReportRequest(const std::vector<std::string>& args, ReportRequest& request,
+                        std::string& error) {
+    if (args.size() < 2) {
+        error = "report takes a kind (accounts or transactions) and a file";
+        return false;
+    }
+    if (args[0] == "accounts") {
+        request.kind = ReportRequest::accounts;
+    } else if (args[0] == "transactions") {
+        request.kind = ReportRequest::transactions;
+    } else {
+        error = "unknown report " + args[0];
+        return false;
+    }
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        const bool transactions = request.kind == ReportRequest::transactions;
+        if (optionValue(args, i, "--pdf", value)) {
+            request.pdf = value;
+        } else if (transactions && optionValue(args, i, "--from", value)) {
+            request.from = value;
+        } else if (transactions && optionValue(args, i, "--to", value)) {
+            request.to = value;
+        } else if (transactions && optionValue(args, i, "--select", value)) {
+            request.select = value;
+        } else if (transactions && optionValue(args, i, "--title", value)) {
+            request.title = value;
+            request.titleGiven = true;
+        } else if (transactions && optionValue(args, i, "--by", value)) {
+            if (value != "category" && value != "account") {
+                error = "--by takes category or account";
+                return false;
+            }
+            request.byCategory = value == "category";
+        } else if (transactions && arg == "--income") {
+            request.income = true;
+        } else if (transactions && arg == "--detail") {
+            request.detail = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg + " for report " + args[0];
+            return false;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.size() != 1) {
+        error = "report " + args[0] + " takes one file";
+        return false;
+    }
+    request.file = files[0];
+    Date date;
+    for (const std::string* text : {&request.from, &request.to}) {
+        if (!text->empty() && !isoDate(*text, date)) {
+            error = "not a date (YYYY-MM-DD): " + *text;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool makeTransactionSettings(const ReportRequest& request, TransactionReportParameters& settings,
+                             std::string& error) {
+    settings.setTitle(request.titleGiven ? request.title.c_str() : messages().text(kSummaryTitle));
+    // The defaults of the report dialog's first use: this month up to today.
+    settings.rangeEnd = today();
+    if (!request.to.empty() && !isoDate(request.to, settings.rangeEnd)) {
+        error = "not a date (YYYY-MM-DD): " + request.to;
+        return false;
+    }
+    settings.rangeStart = settings.rangeEnd;
+    settings.rangeStart.day = 1;
+    if (!request.from.empty() && !isoDate(request.from, settings.rangeStart)) {
+        error = "not a date (YYYY-MM-DD): " + request.from;
+        return false;
+    }
+    settings.showIncome = request.income ? 1 : 0;
+    settings.showDetail = request.detail ? 1 : 0;
+    settings.byCategory = request.byCategory ? 1 : 0;
+    if (!request.select.empty()) {
+        const RecordList& list = request.byCategory ? budget().categories : budget().accounts;
+        const BudgetRecord* record = list.findByKey(request.select.c_str());
+        if (!record) {
+            error = std::string(request.byCategory ? "no category" : "no account") + " named \"" +
+                    request.select + "\"";
+            return false;
+        }
+        settings.select(record->id);
+    }
+    return true;
+}
+
+bool buildRequestedReport(const ReportRequest& request, ReportItems& items, std::string& error) {
+    items.reserve();
+    if (request.kind == ReportRequest::accounts) {
+        buildAccountBalanceReport(items, kTextMetrics);
+        return true;
+    }
+    TransactionReportParameters settings;
+    if (!makeTransactionSettings(request, settings, error))
+        return false;
+    buildTransactionReport(settings, items);
+    return true;
+}
+
+int printReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
+    ReportItems items;
+    std::string error;
+    if (!buildRequestedReport(request, items, error)) {
+        err << "varnolt-cli: " << error << '\n';
+        return kExitUsage;
+    }
+    if (!request.pdf.empty())
+        return printPdf(items, request.pdf, err);
+    out << reportText(items);
+    return kExitOk;
+}

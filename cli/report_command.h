@@ -1,0 +1,48 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "main/reports/report_items.h"
+
+class TransactionReportParameters;
+
+// `varnolt-cli report`: the account balance and transaction reports, built by the program's
+// own generators and written as text, or printed to a PDF file.
+struct ReportRequest {
+    enum Kind { accounts, transactions };
+    Kind kind = accounts;
+    std::string file;
+    // Where the PDF goes; empty for text on standard output.
+    std::string pdf;
+    // ISO dates; empty takes the transaction report dialog's first defaults (this month).
+    std::string from;
+    std::string to;
+    bool income = false;
+    bool detail = false;
+    bool byCategory = false;
+    std::string select;
+    std::string title;
+    bool titleGiven = false;
+};
+
+// Reads the arguments that follow "report"; false with `error` set when they are not a report.
+bool parseReportRequest(const std::vector<std::string>& args, ReportRequest& request,
+                        std::string& error);
+
+// The transaction report's settings for the loaded budget; false with `error` set when a date
+// is not a date or --select names no account (category).
+bool makeTransactionSettings(const ReportRequest& request, TransactionReportParameters& settings,
+                             std::string& error);
+
+// Builds the requested report of the loaded budget into `items`; false with `error` set.
+bool buildRequestedReport(const ReportRequest& request, ReportItems& items, std::string& error);
+
+// The icon and column sizes the text form is laid out with: the icon item of the account
+// balance report takes three columns, as it does in a window of the usual screen font.
+inline constexpr ItemMetrics kTextMetrics{16, 8, 32, 32};
+
+// Writes the requested report of the loaded budget as text on `out`, or prints it to the PDF
+// file; problems on `err`. Returns the exit code.
+int printReport(const ReportRequest& request, std::ostream& out, std::ostream& err);

@@ -1,0 +1,224 @@
+#include "main/dialogs/category_dialog.h"
+
+#include <memory>
+#include <string>
+
+#include "classlib/framework/dialog.h"
+#include "main/dialogs/dialog_base.h"
+#include "main/dialogs/record_list_control.h"
+#include "main/dialogs/select_dialog.h"
+#include "main/document/budget_file.h"
+#include "main/document/category.h"
+#include "main/document/program_state.h"
+
+using namespace winsys;
+using namespace category_ids;
+
+namespace {
+
+constexpr int kSimpleHelp = 16;
+constexpr int kMajorHelp = 43;
+constexpr int kButtons[] = {IDOK, IDCANCEL, kView, kHelpButton};
+constexpr int kAmountChars = 9;
+
+// Strings of the message table.
+constexpr int kBudgetLabelText = 25;
+constexpr int kMonthExpensesText = 26;
+constexpr int kNameMissing = 27;
+constexpr int kNoMembers = 28;
+constexpr int kTooManyMembers = 29;
+constexpr int kInvalidBudget = 31;
+
+struct CategoryState {
+    CategoryBase* category = nullptr;
+    bool major = false;
+    std::unique_ptr<WinDialog> dialog;
+    std::unique_ptr<RecordListControl> icons;
+    std::unique_ptr<RecordListControl> members;
+
+    DialogTraits traits() const {
+        DialogTraits t;
+        t.helpContext = major ? kMajorHelp : kSimpleHelp;
+        t.buttons = kButtons;
+        return t;
+    }
+};
+
+DialogStates<CategoryState>& states() {
+    static DialogStates<CategoryState> open;
+    return open;
+}
+
+std::string amountText(DollarAmount amount) {
+    char text[DollarAmount::kTextSize] = {};
+    amount.AmountChar(text);
+    return text;
+}
+
+// The member list of a major category: the categories of `kind`, without the category itself.
+void fillMembers(CategoryState& state, std::int16_t kind) {
+    if (!state.major)
+        return;
+    state.members->clear();
+    state.members->fill(budget().categories, kind);
+    const int self = state.members->find(state.category->listText());
+    if (self >= 0)
+        state.members->remove(self);
+}
+
+void showExpense(HWND dialog, CategoryState& state) {
+    showControl(dialog, kBudget, true);
+    SetDlgItemText(dialog, kBudgetLabel, messages().text(kBudgetLabelText));
+    SetDlgItemText(dialog, kBudget, amountText(state.category->monthlyBudget).c_str());
+    const std::string expenses =
+        messages().text(kMonthExpensesText) + amountText(state.category->monthExpenses());
+    SetDlgItemText(dialog, kMonthExpenses, expenses.c_str());
+}
+
+void showIncome(HWND dialog) {
+    showControl(dialog, kBudget, false);
+    SetDlgItemText(dialog, kBudgetLabel, "");
+    SetDlgItemText(dialog, kMonthExpenses, "");
+}
+
+void open(HWND dialog, CategoryState& state) {
+    CategoryBase& category = *state.category;
+    if (category.kind == 0)
+        category.kind = CategoryBase::kExpense;
+    SendDlgItemMessage(dialog, kName, EM_LIMITTEXT, CategoryBase::kNameSize - 1, 0);
+    SendDlgItemMessage(dialog, kDescription, EM_LIMITTEXT, CategoryBase::kDescriptionSize - 1, 0);
+    SendDlgItemMessage(dialog, kBudget, EM_LIMITTEXT, kAmountChars, 0);
+    SetDlgItemText(dialog, kName, category.name);
+    SetDlgItemText(dialog, kDescription, category.descriptionText);
+    category.rollMonth();
+
+    if (category.kind == CategoryBase::kExpense) {
+        showExpense(dialog, state);
+        CheckRadioButton(dialog, kExpense, kIncome, kExpense);
+        fillMembers(state, CategoryBase::kExpense);
+    } else {
+        showIncome(dialog);
+        CheckRadioButton(dialog, kExpense, kIncome, kIncome);
+        fillMembers(state, CategoryBase::kIncome);
+    }
+
+    fillIconList(*state.icons);
+    if (category.iconCode)
+        state.icons->selectText(iconItemText(category.iconCode));
+
+    if (state.major)
+        for (int i = category.subCount() - 1; i >= 0; --i)
+            if (CategoryBase* member = budget().findCategory(category.subId(i)))
+                state.members->selectText(member->listText());
+}
+
+void accept(HWND dialog, CategoryState& state) {
+    CategoryBase& category = *state.category;
+    const std::string name = controlText(dialog, kName, CategoryBase::kNameSize - 1);
+    if (name.empty()) {
+        refuse(dialog, kNameMissing, kName);
+        return;
+    }
+    int selectedMembers = 0;
+    if (state.major) {
+        selectedMembers = state.members->selectedCount();
+        if (selectedMembers == 0) {
+            refuse(dialog, kNoMembers, kMembers);
+            return;
+        }
+        if (selectedMembers > MajorCategory::kMaxSubs) {
+            refuse(dialog, kTooManyMembers, kMembers);
+            return;
+        }
+    }
+    if (budget().categories.findOther(name.c_str(), nullptr, &category)) {
+        refuse(dialog, msg::kDuplicateCategoryName, kName);
+        return;
+    }
+    const int icon = state.icons->selectedIndex();
+    category.iconCode = icon < 0 ? 0 : iconCodeOfItem(state.icons->textAt(icon));
+
+    if (IsDlgButtonChecked(dialog, kExpense)) {
+        // An empty field is no budget at all, not a budget of 0.
+        const std::string budgetText = controlText(dialog, kBudget, kAmountChars);
+        DollarAmount monthlyBudget;
+        if (budgetText.empty() || !monthlyBudget.CvtDollarAmount(budgetText.c_str())) {
+            refuse(dialog, kInvalidBudget, kBudget);
+            return;
+        }
+        backupIfDue(helpOwner(dialog));
+        category.monthlyBudget = monthlyBudget;
+        category.kind = CategoryBase::kExpense;
+    } else {
+        backupIfDue(helpOwner(dialog));
+        category.kind = CategoryBase::kIncome;
+    }
+    category.setName(name.c_str());
+    category.setDescription(
+        controlText(dialog, kDescription, CategoryBase::kDescriptionSize - 1).c_str());
+
+    if (state.major) {
+        category.clearSubs();
+        int added = 0;
+        const int lines = state.members->count();
+        for (int i = 0; i < lines && added < selectedMembers; ++i) {
+            if (!state.members->isSelected(i))
+                continue;
+            if (BudgetRecord* member = state.members->recordAt(budget().categories, i)) {
+                category.addSub(member->id);
+                ++added;
+            }
+        }
+    }
+    budget().modified = true;
+    EndDialog(dialog, 1);
+}
+
+void command(HWND dialog, CategoryState& state, int id) {
+    switch (id) {
+    case kExpense:
+        showExpense(dialog, state);
+        fillMembers(state, CategoryBase::kExpense);
+        return;
+    case kIncome:
+        showIncome(dialog);
+        fillMembers(state, CategoryBase::kIncome);
+        return;
+    case kView:
+        if (state.category->id != 0)
+            // Owned by this dialog, which stays disabled while the list is open.
+            viewTransactionsOf(dialog, 2, state.category->id);
+        return;
+    case IDOK:
+        accept(dialog, state);
+        return;
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        return;
+    case kHelpButton:
+        showDialogHelp(dialog, state.traits().helpContext);
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace
+
+BOOL CATPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    static constexpr DialogHandlers<CategoryState> kHandlers = {
+        [](HWND d, CategoryState& state, LPARAM parameter) {
+            state.category = reinterpret_cast<CategoryBase*>(parameter);
+            if (!state.category)
+                return false;
+            state.major = state.category->recordType() == kMajorCategoryRecord;
+            state.icons = std::make_unique<RecordListControl>(state.dialog.get(), kIcon);
+            if (state.major)
+                state.members = std::make_unique<RecordListControl>(state.dialog.get(), kMembers);
+            open(d, state);
+            return true;
+        },
+        [](HWND d, CategoryState& state, int id, WORD, HWND) { command(d, state, id); },
+        [](const CategoryState& state) { return state.traits(); }};
+    return dispatchDialog(states(), kHandlers, dialog, message, wParam, lParam);
+}

@@ -1,0 +1,217 @@
+#include "main/dialogs/select_dialog.h"
+
+#include <memory>
+
+#include "classlib/framework/dialog.h"
+#include "main/dialogs/dialog_base.h"
+#include "main/dialogs/record_list_control.h"
+#include "main/document/budget_file.h"
+#include "main/document/budget_record.h"
+#include "main/document/message_table.h"
+#include "main/document/posting.h"
+#include "main/document/program_state.h"
+#include "main/document/transaction.h"
+#include "main/shell/shell_state.h"
+
+using namespace winsys;
+using namespace select_ids;
+
+namespace {
+
+constexpr int kSelectButtons[] = {kSelect, kClose, kDelete, kHelpButton};
+constexpr int kReportButtons[] = {kReportSelect, kClose, kDelete, kEdit, kHelpButton};
+
+struct SelectState {
+    SelectParameters parameters;
+    std::unique_ptr<WinDialog> dialog;
+    std::unique_ptr<RecordListControl> lines;
+    bool reportTemplate = false;
+
+    DialogTraits traits() const {
+        DialogTraits t;
+        t.helpContext = parameters.helpContext;
+        if (reportTemplate)
+            t.buttons = kReportButtons;
+        else
+            t.buttons = kSelectButtons;
+        return t;
+    }
+};
+
+DialogStates<SelectState>& states() {
+    static DialogStates<SelectState> open;
+    return open;
+}
+
+// The selected line's text follows its record's new list text, so that the line still finds
+// its record.
+void refreshLine(RecordListControl& lines, int index, const BudgetRecord& record) {
+    lines.remove(index);
+    const int added = static_cast<int>(SendMessage(
+        lines.hwnd(), lines.isComboBox() ? CB_INSERTSTRING : LB_INSERTSTRING,
+        static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(record.listText().c_str())));
+    if (added >= 0)
+        lines.select(added);
+}
+
+void selectRecord(HWND dialog, SelectState& state) {
+    RecordList& list = *state.parameters.list;
+    const int index = state.lines->selectedIndex();
+    BudgetRecord* record = state.lines->selectedRecord(list);
+    if (!record)
+        return;
+    EnableWindow(dialog, FALSE);
+    const int changed = record->edit(helpOwner(dialog));
+    EnableWindow(dialog, TRUE);
+    if (changed && record->inList()) {
+        if (relistRecord(*record, list))
+            refreshLine(*state.lines, index, *record);
+        else
+            state.lines->remove(index);
+    }
+}
+
+void deleteRecord(HWND dialog, SelectState& state) {
+    RecordList& list = *state.parameters.list;
+    const int index = state.lines->selectedIndex();
+    BudgetRecord* record = state.lines->selectedRecord(list);
+    if (!record)
+        return;
+    backupIfDue(helpOwner(dialog));
+    state.lines->remove(index);
+    if (state.parameters.recordType == kTransactionRecord)
+        if (auto* transaction = dynamic_cast<Transaction*>(record))
+            post(*transaction, true);
+    record->removeFrom(list);
+    destroyRecord(record);
+    budget().modified = true;
+}
+
+void editReportSettings(SelectState& state) {
+    RecordList& list = *state.parameters.list;
+    const int index = state.lines->selectedIndex();
+    BudgetRecord* record = state.lines->selectedRecord(list);
+    if (!record)
+        return;
+    record->removeFrom(list);
+    const int changed = record->hook(1);
+    if (!record->insertInto(list)) {
+        showMessage(msg::kInsufficientStorage, MB_OK | MB_ICONSTOP);
+        state.lines->remove(index);
+        destroyRecord(record);
+        return;
+    }
+    if (changed)
+        refreshLine(*state.lines, index, *record);
+}
+
+bool openSelection(HWND dialog, SelectState& state, LPARAM parameter) {
+    const auto* parameters = reinterpret_cast<const SelectParameters*>(parameter);
+    if (!parameters || !parameters->list)
+        return false;
+    WaitCursor wait;
+    state.parameters = *parameters;
+    state.lines = std::make_unique<RecordListControl>(state.dialog.get(), kList);
+    state.reportTemplate = GetDlgItem(dialog, kEdit) != nullptr;
+    if (parameters->caption)
+        SetWindowText(dialog, parameters->caption);
+    state.lines->fill(*parameters->list, 0, parameters->filter, parameters->id);
+    return true;
+}
+
+void selectionCommand(HWND dialog, SelectState& state, int id, WORD code, HWND control) {
+    switch (id) {
+    case kList:
+        // The list shares its id with Cancel: Esc and the close box come without a control.
+        if (!control)
+            EndDialog(dialog, 0);
+        else if (code == LBN_DBLCLK)
+            selectRecord(dialog, state);
+        return;
+    case kSelect:
+    case kReportSelect:
+        selectRecord(dialog, state);
+        return;
+    case kDelete:
+        deleteRecord(dialog, state);
+        return;
+    case kEdit:
+        if (state.reportTemplate)
+            editReportSettings(state);
+        return;
+    case kClose:
+        EndDialog(dialog, 0);
+        return;
+    case kHelpButton:
+        showDialogHelp(dialog, state.parameters.helpContext);
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace
+
+BOOL SELECTPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    static constexpr DialogHandlers<SelectState> kHandlers = {
+        openSelection, selectionCommand, [](const SelectState& state) { return state.traits(); }};
+    return dispatchDialog(states(), kHandlers, dialog, message, wParam, lParam);
+}
+
+bool relistRecord(BudgetRecord& record, RecordList& list) {
+    record.removeFrom(list);
+    if (record.insertInto(list))
+        return true;
+    // A record that cannot be listed again leaves the budget, as a new one would have been
+    // refused; a transaction's effect goes with it.
+    if (auto* transaction = dynamic_cast<Transaction*>(&record))
+        post(*transaction, true);
+    showMessage(msg::kInsufficientStorage, MB_OK | MB_ICONSTOP);
+    destroyRecord(&record);
+    return false;
+}
+
+int openSelectionList(HWND owner, const char* templateName, const SelectParameters& parameters) {
+    DialogBoxParam(shell().resources, templateName, owner, SELECTPROC,
+                   reinterpret_cast<LPARAM>(&parameters));
+    return 0;
+}
+
+void viewTransactionsOf(HWND owner, int filter, std::int16_t id) {
+    SelectParameters parameters;
+    parameters.caption = messages().text(20);
+    parameters.list = &budget().transactions;
+    parameters.recordType = kTransactionRecord;
+    parameters.helpContext = 19;
+    parameters.filter = static_cast<std::int16_t>(filter);
+    parameters.id = id;
+    openSelectionList(owner, "VARNOLT_SELECT", parameters);
+}
+
+void installSelectionCommands() {
+    struct ViewCommand {
+        int command;
+        const char* templateName;
+        int caption;
+        RecordList Budget::*list;
+        std::int16_t recordType;
+        std::int16_t helpContext;
+    };
+    static constexpr ViewCommand kViews[] = {
+        {15, "VARNOLT_SELECT_OD", 18, &Budget::accounts, kOldAccountRecord, 15},
+        {17, "VARNOLT_SELECT_OD", 19, &Budget::categories, kCategoryRecord, 17},
+        {19, "VARNOLT_SELECT", 20, nullptr, kTransactionRecord, 19},
+        {20, "VARNOLT_SELECT", 219, &Budget::memorizedTransactions, kMemorizedRecord, 20},
+        {59, "VARNOLT_SELECT", 186, &Budget::futureTransactions, kFutureRecord, 53},
+    };
+    for (const ViewCommand& view : kViews)
+        shell().commands[view.command] = [view](FrameWindow&, int) {
+            SelectParameters parameters;
+            parameters.caption = messages().text(view.caption);
+            // The transactions list is a list of its own kind, not a plain member pointer.
+            parameters.list = view.list ? &(budget().*view.list) : &budget().transactions;
+            parameters.recordType = view.recordType;
+            parameters.helpContext = view.helpContext;
+            openSelectionList(frame().window, view.templateName, parameters);
+        };
+}

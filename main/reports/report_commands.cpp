@@ -1,0 +1,117 @@
+#include "main/reports/report_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "main/dialogs/select_dialog.h"
+#include "main/document/budget.h"
+#include "main/document/program_state.h"
+#include "main/document/report_parameters.h"
+#include "main/reports/install.h"
+#include "main/reports/report_dialog.h"
+#include "main/reports/report_generate.h"
+#include "main/shell/frame_window.h"
+#include "main/shell/mdi_child.h"
+#include "main/shell/shell_state.h"
+
+using namespace winsys;
+
+namespace {
+
+constexpr int kAccountBalanceTitle = 45; // "Account Balance Report"
+constexpr int kDuplicate = 65;           // "Duplicate Description"
+constexpr int kRecallCaption = 195;      // "Select Memorized Report"
+constexpr int kRecallHelp = 58;
+
+void onActiveChild(FrameWindow& frameWindow, void (*command)(MdiChildWindow&)) {
+    if (MdiChildWindow* child = frameWindow.activeChild())
+        command(*child);
+}
+
+} // namespace
+
+void retitleWindow(MdiChildWindow& child) {
+    char text[ReportParameters::kTitleSize] = {};
+    std::snprintf(text, sizeof text, "%s", child.title);
+    if (DialogBoxParam(shell().resources, "VARNOLT_NEW_REPORT_TITLE", frame().window,
+                       NEWREPORTTITLEPROC, reinterpret_cast<LPARAM>(text)) == 1)
+        child.setTitle(text);
+}
+
+void memorizeWindow(MdiChildWindow& child) {
+    ReportParameters* settings = child.reportParameters();
+    if (!settings)
+        return;
+    RecordList& memorized = budget().memorizedReports;
+    if (memorized.findOther(settings->title, nullptr, nullptr)) {
+        showMessage(kDuplicate, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    // The list keeps a copy of its own: it must outlive the window, and the window's later
+    // Title or Recreate leave the memorized report as it was memorized.
+    ReportParameters* stored = copyIntoStore(*settings);
+    if (!stored || !stored->insertInto(memorized)) {
+        showMessage(msg::kInsufficientStorage, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    // A memorized report is part of the budget: without this a Memorize followed by Exit would
+    // lose it without a question.
+    budget().modified = true;
+}
+
+void refreshWindow(MdiChildWindow& child) {
+    if (ReportParameters* settings = child.reportParameters())
+        settings->generate(child.hwnd);
+}
+
+void recreateWindow(MdiChildWindow& child) {
+    ReportParameters* settings = child.reportParameters();
+    if (settings && settings->editParameters(0) == 1)
+        settings->generate(child.hwnd);
+}
+
+void recallReports(FrameWindow& frameWindow) {
+    SelectParameters parameters;
+    parameters.caption = messages().text(kRecallCaption);
+    parameters.list = &budget().memorizedReports;
+    parameters.recordType = kReportRecord;
+    parameters.helpContext = kRecallHelp;
+    openSelectionList(frameWindow.hwnd, "VARNOLT_REPORT_SELECT", parameters);
+}
+
+void showAccountBalances() {
+    auto settings =
+        std::make_unique<AccountBalanceParameters>(messages().text(kAccountBalanceTitle));
+    if (settings->generate(nullptr) == 1)
+        settings.release();
+}
+
+void installReports() {
+    DocumentDialogs& hooks = dialogs();
+    auto previousGenerate = hooks.generateReport;
+    hooks.generateReport = [previousGenerate](ReportParameters& settings, HWND window) {
+        if (settings.kind == ReportParameters::kAccountBalance ||
+            settings.kind == ReportParameters::kTransactionReport)
+            return generateReportWindow(settings, window);
+        return previousGenerate ? previousGenerate(settings, window) : 0;
+    };
+    auto previousEdit = hooks.editReportParameters;
+    hooks.editReportParameters = [previousEdit](ReportParameters& settings, int flag) {
+        if (auto* transactions = dynamic_cast<TransactionReportParameters*>(&settings))
+            return openReportDialog(transactions, flag);
+        return previousEdit ? previousEdit(settings, flag) : 0;
+    };
+
+    auto& commands = shell().commands;
+    commands[9] = [](FrameWindow&, int) { openReportDialog(nullptr, 0); };
+    commands[10] = [](FrameWindow&, int) { showAccountBalances(); };
+    commands[29] = [](FrameWindow& f, int) {
+        onActiveChild(f, [](MdiChildWindow& child) { child.copyToClipboard(); });
+    };
+    commands[60] = [](FrameWindow& f, int) { onActiveChild(f, retitleWindow); };
+    commands[61] = [](FrameWindow& f, int) { onActiveChild(f, memorizeWindow); };
+    commands[62] = [](FrameWindow& f, int) { onActiveChild(f, refreshWindow); };
+    commands[63] = [](FrameWindow& f, int) { recallReports(f); };
+    commands[64] = [](FrameWindow& f, int) { onActiveChild(f, recreateWindow); };
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/gui/window.h"
+
+class AccountBalanceParameters;
+class ReportParameters;
+class TransactionReportParameters;
+
+// Building the account balance and transaction reports into report windows. With a window the
+// report is rebuilt in it; without one a new window is made, which owns the settings once the
+// result is 1. The result is 0 when nothing is shown (printed instead, or a failure already
+// reported), and the caller keeps the settings then.
+
+int generateAccountBalanceReport(AccountBalanceParameters& settings, winsys::HWND window);
+int generateTransactionReport(TransactionReportParameters& settings, winsys::HWND window);
+
+// The document's generate hook for report kinds 1 and 2; other kinds go to the hook that was
+// installed before.
+int generateReportWindow(ReportParameters& settings, winsys::HWND window);
