@@ -176,8 +176,15 @@ HWND createDialogWindow(HINSTANCE library, const char* templateName, HWND owner,
         dialog->outer->setFixedSize(dialog->outer->size());
 
     HWND focus = firstTabStop(hdlg);
-    if (proc && proc(hdlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param) && find(focus))
+    if (proc && proc(hdlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param) && find(focus)) {
         SetFocus(focus);
+        // The dialog's first field comes with its text selected, so typing replaces it, as
+        // when the user tabs into a field.
+        char focusClass[16] = {};
+        GetClassName(focus, focusClass, sizeof focusClass);
+        if (QString::fromLatin1(focusClass).compare("EDIT", Qt::CaseInsensitive) == 0)
+            SendMessage(focus, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    }
     if (!find(hdlg))
         return nullptr;
     return hdlg;

@@ -140,6 +140,11 @@ protected:
         Loop& l = loop();
         if (l.depth == 0 || QApplication::activePopupWidget())
             return false;
+        // The open list of a combo box takes its keys itself: Esc and Enter close the list,
+        // not the dialog.
+        if (auto* widget = qobject_cast<QWidget*>(object);
+            widget && widget->window()->windowType() == Qt::Popup)
+            return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (l.redelivering)
             return false;
