@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -25,7 +24,6 @@ constexpr int kLargeBudget = 32000;
 void freshProgram() {
     static const bool installed = [] {
         winsys::installPrompts(winsys::makeQuietPrompts({1995, 3, 16}));
-        ::setenv("VARNOLT_RESOURCE_DIR", VARNOLT_BUILT_RESOURCES, 0);
         return true;
     }();
     (void)installed;

@@ -686,6 +686,7 @@ std::vector<std::string> resourceFolders() {
             folders.push_back(exe.substr(0, slash));
     }
     folders.emplace_back(VARNOLT_INSTALL_LIBDIR);
+    folders.emplace_back(VARNOLT_BUILD_RESOURCE_DIR);
     return folders;
 }
 

@@ -14,10 +14,11 @@
 // run time by name. This core part reads them without Qt; the Qt part builds windows from them.
 //
 // Search order for a library named NAME: $VARNOLT_RESOURCE_DIR, the folder of the running
-// executable, then the installed library folder. The file is "libNAME.so"; it exports the
-// compiled resources as `varnolt_resources_NAME` (bytes) and `varnolt_resources_NAME_size`.
-// The binaries that carry a few resources of their own (KAVREL, DRANVELL and the program,
-// VARNOLT) export theirs the same way and are reached through `libraryResources`.
+// executable, the installed library folder, then the build folder's resources. The file is
+// "libNAME.so"; it exports the compiled resources as `varnolt_resources_NAME` (bytes) and
+// `varnolt_resources_NAME_size`. The binaries that carry a few resources of their own (KAVREL,
+// DRANVELL and the program, VARNOLT) export theirs the same way and are reached through
+// `libraryResources`.
 //
 // Every look-up returns data owned by the library handle: it stays valid until FreeLibrary.
 namespace winsys {
