@@ -79,6 +79,10 @@ void sendButtonCommand(HWND dialog, int id) {
     HWND button = GetDlgItem(dialog, id);
     if (Window* b = find(button); b && !b->enabled)
         return;
+    // A dialog whose item of that id is no button (a list sharing Cancel's id) hears the
+    // command without a control, so that it can tell Esc from the list's own notifications.
+    if (Window* b = find(button); b && buttonRole(*b) == ButtonRole::None)
+        button = nullptr;
     SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id),
                 MAKELPARAM(handleWord(button), BN_CLICKED));
 }

@@ -115,8 +115,12 @@ TEST_F(SelectDialogTest, CloseAndEscapeEndTheListAndHelpShowsItsTopic) {
                 0);
     EXPECT_EQ(help_, (std::vector<std::pair<UINT, std::uintptr_t>>{{HELP_CONTEXT, 19},
                                                                    {HELP_CONTEXT, 19}}));
-    // Esc arrives as IDCANCEL without a control, and the list box shares that id.
-    SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    // Esc arrives as IDCANCEL without a control, though the list box shares that id.
+    MSG escape{};
+    escape.hwnd = GetDlgItem(dialog, kList);
+    escape.message = WM_KEYDOWN;
+    escape.wParam = VK_ESCAPE;
+    EXPECT_TRUE(IsDialogMessage(dialog, &escape));
     EXPECT_TRUE(ended(dialog));
     HWND second = openTransactions();
     command(second, kClose);
