@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -62,9 +64,12 @@ winsys::BOOL runDialogProcedure(DialogInstances<T>& open, winsys::HWND hdlg, win
     case winsys::WM_DESTROY:
         open.remove(hdlg);
         return winsys::FALSE;
-    case winsys::WM_COMMAND:
-        return dialog->command(winsys::LOWORD(wParam), winsys::HIWORD(wParam)) ? winsys::TRUE
+    case winsys::WM_COMMAND: {
+        // The notification travels in the high word of lParam, beside the control's handle.
+        const auto packed = static_cast<std::uintptr_t>(lParam);
+        return dialog->command(winsys::LOWORD(wParam), winsys::HIWORD(packed)) ? winsys::TRUE
                                                                                : winsys::FALSE;
+    }
     case winsys::WM_DRAWITEM:
         if (dialog->drawItem(*reinterpret_cast<const winsys::DRAWITEMSTRUCT*>(lParam)))
             return winsys::TRUE;

@@ -66,7 +66,8 @@ protected:
     }
     static void command(winsys::HWND dialog, int id, winsys::WORD code = 0) {
         winsys::HWND control = winsys::GetDlgItem(dialog, id);
-        winsys::SendMessage(dialog, winsys::WM_COMMAND, winsys::MAKEWPARAM(id, code),
+        // As the window system sends it: the id in wParam, handle and notification in lParam.
+        winsys::SendMessage(dialog, winsys::WM_COMMAND, static_cast<winsys::WPARAM>(id),
                             winsys::MAKELPARAM(winsys::handleWord(control), code));
     }
     // Clicks a radio button of the group first..last, as the user's click checks it.
