@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "classlib/framework/dialog.h"
 #include "platform/gui/dialog.h"
@@ -84,26 +84,37 @@ winsys::HICON categoryIcon(std::uint8_t code);
 void measureRecordLine(winsys::HWND dialog, winsys::MEASUREITEMSTRUCT& item);
 void drawRecordLine(const winsys::DRAWITEMSTRUCT& item);
 
-// The working state of the open dialogs of one procedure, one per dialog window, so that a
-// dialog can open another of its own kind (a selection list from a dialog opened by a
-// selection list). Made at WM_INITDIALOG, dropped when the dialog is destroyed.
+// The working state of the open dialogs of one procedure, one per dialog window: dialog
+// windows carry no extra bytes to bind it to, and a dialog can open another of its own kind
+// (a selection list from a dialog opened by a selection list). Made at WM_INITDIALOG, dropped
+// when the dialog is destroyed.
 template <class State>
 class DialogStates {
 public:
     template <class... Args>
     State* make(winsys::HWND dialog, Args&&... args) {
-        auto& slot = states_[dialog];
-        slot = std::make_unique<State>(std::forward<Args>(args)...);
-        return slot.get();
+        return add(dialog, std::make_unique<State>(std::forward<Args>(args)...));
+    }
+    State* add(winsys::HWND dialog, std::unique_ptr<State> state) {
+        drop(dialog);
+        State* raw = state.get();
+        open_.emplace_back(dialog, std::move(state));
+        return raw;
     }
     State* find(winsys::HWND dialog) const {
-        auto it = states_.find(dialog);
-        return it == states_.end() ? nullptr : it->second.get();
+        for (const auto& [hwnd, state] : open_)
+            if (hwnd == dialog)
+                return state.get();
+        return nullptr;
     }
-    void drop(winsys::HWND dialog) { states_.erase(dialog); }
+    void drop(winsys::HWND dialog) {
+        std::erase_if(open_, [dialog](const auto& entry) { return entry.first == dialog; });
+    }
+    // The dialog opened last that is still open (tests reach a nested modal dialog by it).
+    winsys::HWND newest() const { return open_.empty() ? nullptr : open_.back().first; }
 
 private:
-    std::map<winsys::HWND, std::unique_ptr<State>> states_;
+    std::vector<std::pair<winsys::HWND, std::unique_ptr<State>>> open_;
 };
 
 // What a dialog procedure of the record dialogs does with its working state; the rest of the

@@ -48,8 +48,8 @@ private:
     int checkedRecurrence() const;
 };
 
-DialogInstances<FutureDialog>& openDialogs() {
-    static DialogInstances<FutureDialog> instances;
+DialogStates<FutureDialog>& openDialogs() {
+    static DialogStates<FutureDialog> instances;
     return instances;
 }
 

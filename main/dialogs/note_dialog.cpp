@@ -44,8 +44,8 @@ struct NoteDialog {
     std::array<char, kLimit + 2> working{};
 };
 
-DialogInstances<NoteDialog>& openNotes() {
-    static DialogInstances<NoteDialog> instances;
+DialogStates<NoteDialog>& openNotes() {
+    static DialogStates<NoteDialog> instances;
     return instances;
 }
 

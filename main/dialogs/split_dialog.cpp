@@ -55,8 +55,8 @@ struct SplitDialog {
     std::vector<std::unique_ptr<SplitRow>> rows;
 };
 
-DialogInstances<SplitDialog>& openSplits() {
-    static DialogInstances<SplitDialog> instances;
+DialogStates<SplitDialog>& openSplits() {
+    static DialogStates<SplitDialog> instances;
     return instances;
 }
 

@@ -63,8 +63,8 @@ private:
     void commit(Transaction& work, bool split);
 };
 
-DialogInstances<TransactionDialog>& openDialogs() {
-    static DialogInstances<TransactionDialog> instances;
+DialogStates<TransactionDialog>& openDialogs() {
+    static DialogStates<TransactionDialog> instances;
     return instances;
 }
 

@@ -68,8 +68,8 @@ struct ReportDialogState {
     std::int16_t selection = 0;
 };
 
-DialogInstances<ReportDialogState>& states() {
-    static DialogInstances<ReportDialogState> open;
+DialogStates<ReportDialogState>& states() {
+    static DialogStates<ReportDialogState> open;
     return open;
 }
 
@@ -77,8 +77,8 @@ struct TitleState {
     char* buffer = nullptr;
 };
 
-DialogInstances<TitleState>& titleStates() {
-    static DialogInstances<TitleState> open;
+DialogStates<TitleState>& titleStates() {
+    static DialogStates<TitleState> open;
     return open;
 }
 
@@ -350,7 +350,7 @@ BOOL REPORTPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!state)
         return FALSE;
     if (message == WM_DESTROY) {
-        states().remove(dialog);
+        states().drop(dialog);
         return FALSE;
     }
     if (message == WM_DRAWITEM) {
@@ -371,7 +371,7 @@ BOOL NEWREPORTTITLEPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     static const DialogTraits titleTraits{kTitleHelp, kTitleButtons, {}};
     switch (message) {
     case WM_DESTROY:
-        titleStates().remove(dialog);
+        titleStates().drop(dialog);
         return FALSE;
     case WM_INITDIALOG: {
         // The buffer the caption is written back into, for OK.
