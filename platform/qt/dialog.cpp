@@ -75,6 +75,16 @@ HWND defaultButton(HWND dialog) {
     return nullptr;
 }
 
+// Moves the focus as the dialog itself does (its first field, a mnemonic): a field comes
+// with its text selected, so typing replaces it, as when the user tabs into it.
+void focusField(HWND control) {
+    SetFocus(control);
+    char className[16] = {};
+    GetClassName(control, className, sizeof className);
+    if (QString::fromLatin1(className).compare("EDIT", Qt::CaseInsensitive) == 0)
+        SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+}
+
 void sendButtonCommand(HWND dialog, int id) {
     HWND button = GetDlgItem(dialog, id);
     if (Window* b = find(button); b && !b->enabled)
@@ -181,13 +191,7 @@ HWND createDialogWindow(HINSTANCE library, const char* templateName, HWND owner,
 
     HWND focus = firstTabStop(hdlg);
     if (proc && proc(hdlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param) && find(focus)) {
-        SetFocus(focus);
-        // The dialog's first field comes with its text selected, so typing replaces it, as
-        // when the user tabs into a field.
-        char focusClass[16] = {};
-        GetClassName(focus, focusClass, sizeof focusClass);
-        if (QString::fromLatin1(focusClass).compare("EDIT", Qt::CaseInsensitive) == 0)
-            SendMessage(focus, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+        focusField(focus);
     }
     if (!find(hdlg))
         return nullptr;
@@ -350,7 +354,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             if (HWND hit = mnemonicTarget(dialog, static_cast<char>(vk))) {
                 Window* c = find(hit);
                 ButtonRole role = buttonRole(*c);
-                SetFocus(hit);
+                focusField(hit);
                 if (role == ButtonRole::Push || role == ButtonRole::DefaultPush ||
                     role == ButtonRole::Check || role == ButtonRole::Radio ||
                     role == ButtonRole::OwnerDraw)

@@ -235,6 +235,21 @@ TEST_F(DialogTest, DropDownShowsOnlyItsFieldAndAddingLinesSelectsNone) {
     EXPECT_EQ(SendDlgItemMessage(hdlg, kPayees, CB_GETCURSEL, 0, 0), 2) << "Landlord moved down";
 }
 
+TEST_F(DialogTest, AMnemonicMovesToItsFieldWithTheTextSelected) {
+    HWND hdlg = open();
+    SetDlgItemText(hdlg, kName, "Rent");
+    SetFocus(GetDlgItem(hdlg, kNote));
+    MSG alt{};
+    alt.hwnd = GetDlgItem(hdlg, kNote);
+    alt.message = WM_SYSKEYDOWN;
+    alt.wParam = 'N';
+    EXPECT_TRUE(IsDialogMessage(hdlg, &alt));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetFocus(), GetDlgItem(hdlg, kName));
+    EXPECT_EQ(SendDlgItemMessage(hdlg, kName, EM_GETSEL, 0, 0), MAKELONG(0, 4))
+        << "typing replaces the field's text";
+}
+
 TEST_F(DialogTest, ChangesMadeByTheProgramNotifyNobody) {
     HWND hdlg = open();
     SendDlgItemMessage(hdlg, kAccounts, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Cash"));
