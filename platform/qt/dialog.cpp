@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -34,38 +35,58 @@ HWND firstTabStop(HWND dialog) {
 
 // The control a mnemonic names: the control whose text has "&c", or for a static text or a
 // group box the next control that can take the focus.
-HWND mnemonicTarget(HWND dialog, char key) {
+// Whether the text's mnemonic (the letter after a single '&') is `key`.
+bool hasMnemonic(const std::string& text, char key) {
+    for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+        if (text[k] != '&')
+            continue;
+        if (text[k + 1] == '&') {
+            ++k;
+            continue;
+        }
+        return std::toupper(static_cast<unsigned char>(text[k + 1])) ==
+               std::toupper(static_cast<unsigned char>(key));
+    }
+    return false;
+}
+
+bool usable(const Window* w) {
+    return w && w->enabled && w->outer && !w->outer->isHidden();
+}
+
+// The control a mnemonic moves to: the control itself for a button, else the next control
+// that takes the focus. When several controls share the key, the one after the focused
+// control is chosen, wrapping round, and `unique` is false.
+HWND mnemonicTarget(HWND dialog, char key, bool& unique) {
     std::vector<HWND> children = childrenOf(dialog);
+    std::vector<std::pair<std::size_t, HWND>> targets;
     for (std::size_t i = 0; i < children.size(); ++i) {
         Window* c = find(children[i]);
-        if (!c || !c->enabled || !c->outer || c->outer->isHidden())
-            continue;
-        std::string text = controlText(*c);
-        bool match = false;
-        for (std::size_t k = 0; k + 1 < text.size(); ++k) {
-            if (text[k] != '&')
-                continue;
-            if (text[k + 1] == '&') {
-                ++k;
-                continue;
-            }
-            match = std::toupper(static_cast<unsigned char>(text[k + 1])) ==
-                    std::toupper(static_cast<unsigned char>(key));
-            break;
-        }
-        if (!match)
+        if (!usable(c) || !hasMnemonic(controlText(*c), key))
             continue;
         ButtonRole role = buttonRole(*c);
-        if (role != ButtonRole::None && role != ButtonRole::Group)
-            return children[i];
+        if (role != ButtonRole::None && role != ButtonRole::Group) {
+            targets.emplace_back(i, children[i]);
+            continue;
+        }
         for (std::size_t j = i + 1; j < children.size(); ++j)
-            if (Window* next = find(children[j]);
-                next && next->enabled && next->outer && !next->outer->isHidden() &&
-                next->outer->focusPolicy() != Qt::NoFocus && buttonRole(*next) != ButtonRole::Group)
-                return children[j];
-        return nullptr;
+            if (Window* next = find(children[j]); usable(next) &&
+                                                  next->outer->focusPolicy() != Qt::NoFocus &&
+                                                  buttonRole(*next) != ButtonRole::Group) {
+                targets.emplace_back(j, children[j]);
+                break;
+            }
     }
-    return nullptr;
+    unique = targets.size() == 1;
+    if (targets.empty())
+        return nullptr;
+    const auto focused = std::find(children.begin(), children.end(), GetFocus());
+    const std::size_t after =
+        focused == children.end() ? 0 : static_cast<std::size_t>(focused - children.begin()) + 1;
+    for (const auto& [index, target] : targets)
+        if (index >= after)
+            return target;
+    return targets.front().second;
 }
 
 HWND defaultButton(HWND dialog) {
@@ -164,10 +185,11 @@ HWND createDialogWindow(HINSTANCE library, const char* templateName, HWND owner,
         if (Window* cw = find(control); cw && cw->outer)
             cw->outer->setFont(font);
     }
-    // A static text's mnemonic moves the focus to the control after it.
+    // A static text's mnemonic moves the focus to the control after it; the text may get
+    // its mnemonic only later, from the program.
     for (std::size_t i = 0; i + 1 < made.size(); ++i) {
         Window* label = find(made[i]);
-        if (!label || label->title.find('&') == std::string::npos)
+        if (!label)
             continue;
         for (std::size_t j = i + 1; j < made.size(); ++j) {
             Window* next = find(made[j]);
@@ -351,13 +373,15 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         }
         bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
         if (letter && (alt || !wantsCharacters(*target))) {
-            if (HWND hit = mnemonicTarget(dialog, static_cast<char>(vk))) {
+            bool unique = true;
+            if (HWND hit = mnemonicTarget(dialog, static_cast<char>(vk), unique)) {
                 Window* c = find(hit);
                 ButtonRole role = buttonRole(*c);
                 focusField(hit);
-                if (role == ButtonRole::Push || role == ButtonRole::DefaultPush ||
-                    role == ButtonRole::Check || role == ButtonRole::Radio ||
-                    role == ButtonRole::OwnerDraw)
+                // A key several controls share only moves the focus among them.
+                if (unique && (role == ButtonRole::Push || role == ButtonRole::DefaultPush ||
+                               role == ButtonRole::Check || role == ButtonRole::Radio ||
+                               role == ButtonRole::OwnerDraw))
                     clickButton(*c);
                 return TRUE;
             }

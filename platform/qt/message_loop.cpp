@@ -135,6 +135,8 @@ protected:
             event->ignore();
             return true;
         }
+        if (type == QEvent::ShortcutOverride)
+            return claimDialogMnemonic(*window, *static_cast<QKeyEvent*>(event));
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
         Loop& l = loop();
@@ -184,6 +186,20 @@ protected:
     }
 
 private:
+    // Alt and a letter in a dialog is the dialog's mnemonic, which the dialog's own key
+    // handling resolves as Windows did (keys several controls share move round them); Qt's
+    // shortcuts for button and label texts would give up on such a key as ambiguous.
+    static bool claimDialogMnemonic(Window& window, QKeyEvent& key) {
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        const bool letter = (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) ||
+                            (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9);
+        Window* top = topLevelOf(window);
+        if (modifiers != Qt::AltModifier || !letter || !top || top->kind != Kind::Dialog)
+            return false;
+        key.accept();
+        return true;
+    }
+
     // F1 while one of the program's menus is open asks its window for help mode, as the
     // menu's idle message did on Windows.
     void menuHelpKey() {

@@ -250,6 +250,19 @@ TEST_F(DialogTest, AMnemonicMovesToItsFieldWithTheTextSelected) {
         << "typing replaces the field's text";
 }
 
+TEST_F(DialogTest, AMnemonicSeveralControlsShareDoesNotPressTheButton) {
+    HWND hdlg = open();
+    SetDlgItemText(hdlg, kNameLabel, "&Cash:"); // Cancel is "&C" too
+    commands.clear();
+    MSG alt{};
+    alt.hwnd = GetDlgItem(hdlg, kName);
+    alt.message = WM_SYSKEYDOWN;
+    alt.wParam = 'C';
+    EXPECT_TRUE(IsDialogMessage(hdlg, &alt));
+    for (const Command& c : commands)
+        EXPECT_NE(c.id, IDCANCEL) << "a shared key only moves the focus";
+}
+
 TEST_F(DialogTest, ChangesMadeByTheProgramNotifyNobody) {
     HWND hdlg = open();
     SendDlgItemMessage(hdlg, kAccounts, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Cash"));
