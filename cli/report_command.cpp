@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kDetailTitle = 36;  // "Transaction Detail Report"
-constexpr int kSummaryTitle = 37; // "Transaction Summary Report"
 constexpr int kDocumentName = 11;
 constexpr int kDefaultTenths = 100;
 
@@ -159,7 +157,8 @@ bool parseReportRequest(const std::vector<std::string>& args, ReportRequest& req
 
 bool makeTransactionSettings(const ReportRequest& request, TransactionReportParameters& settings,
                              std::string& error) {
-    const int defaultTitle = request.detail ? kDetailTitle : kSummaryTitle;
+    const int defaultTitle =
+        request.detail ? msg::kTransactionDetailTitle : msg::kTransactionSummaryTitle;
     settings.setTitle(request.titleGiven ? request.title.c_str() : messages().text(defaultTitle));
     // The defaults of the report dialog's first use: this month up to today.
     settings.rangeEnd = today();

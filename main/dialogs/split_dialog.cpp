@@ -137,7 +137,7 @@ bool checkRows(SplitDialog& d, std::array<RowEntry, kRows>& entries) {
             }
             if (duplicate || isDuplicate(budget().transactions, entry.description.c_str(),
                                          &working.date, d.request.edited)) {
-                refuse(hdlg, trans_msg::kDuplicateDescription, description(row));
+                refuse(hdlg, msg::kDuplicateDescription, description(row));
                 return false;
             }
         }

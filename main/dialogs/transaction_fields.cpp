@@ -363,7 +363,7 @@ bool TransactionFields::readDescription(std::string& out, const RecordList* dupl
         return false;
     }
     if (duplicates && isDuplicate(*duplicates, text.c_str(), date, edited)) {
-        refuse(dialog.hwnd, trans_msg::kDuplicateDescription, kDescription);
+        refuse(dialog.hwnd, msg::kDuplicateDescription, kDescription);
         return false;
     }
     out = std::move(text);

@@ -65,7 +65,6 @@ inline constexpr int kToAccountNotSelected = 61;
 inline constexpr int kInvalidTime = 62;
 inline constexpr int kInvalidAmount = 63;
 inline constexpr int kDescriptionMissing = 64;
-inline constexpr int kDuplicateDescription = 65;
 inline constexpr int kPayeeRequired = 66;
 inline constexpr int kInvalidCheckNumber = 67;
 inline constexpr int kAmountMissing = 103;

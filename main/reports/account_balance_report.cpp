@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr int kReportTitle = 45;  // "Account Balance Report"
 constexpr int kAccountText = 46;  // "Account"
 constexpr int kBalanceText = 100; // "Balance"
-constexpr int kTotalText = 41;    // "Total:"
 
 constexpr int kHeadingWidth = 40;
 constexpr int kHeadingCentre = 20;
@@ -23,7 +21,7 @@ constexpr int kBalanceColumn = 47;
 } // namespace
 
 void buildAccountBalanceReport(ReportItems& items, const ItemMetrics& metrics) {
-    const std::string title = messages().text(kReportTitle);
+    const std::string title = messages().text(msg::kAccountBalanceTitle);
     const int length = static_cast<int>(title.size());
     items.addText(title, kHeadingCentre - (kHeadingWidth - length) / 2, 0, kBoldUnderline);
 
@@ -54,7 +52,7 @@ void buildAccountBalanceReport(ReportItems& items, const ItemMetrics& metrics) {
         r += 1;
     }
     r += 1;
-    items.addText(messages().text(kTotalText), w + 1, r, kBold);
+    items.addText(messages().text(msg::kTotal), w + 1, r, kBold);
     items.addText(amountText(total), kBalanceColumn, r, kRightBold, nullptr, nullptr,
                   total < 0 ? &kNegativeRed : nullptr);
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kDetailTitle = 36; // "Transaction Detail Report"
 constexpr int kDrillOffset = 5;
 
 } // namespace
@@ -42,7 +41,7 @@ void drillDownAction(BudgetRecord* record, std::int32_t, ReportHost& host, winsy
     if (!settings)
         return;
     auto copy = std::make_unique<TransactionReportParameters>(*settings);
-    copy->setTitle(messages().text(kDetailTitle));
+    copy->setTitle(messages().text(msg::kTransactionDetailTitle));
     copy->showDetail = 1;
     copy->toPrinter = 0;
     copy->select(record->id);

@@ -19,9 +19,7 @@ using namespace winsys;
 
 namespace {
 
-constexpr int kAccountBalanceTitle = 45; // "Account Balance Report"
-constexpr int kDuplicate = 65;           // "Duplicate Description"
-constexpr int kRecallCaption = 195;      // "Select Memorized Report"
+constexpr int kRecallCaption = 195; // "Select Memorized Report"
 constexpr int kRecallHelp = 58;
 
 void onActiveChild(FrameWindow& frameWindow, void (*command)(MdiChildWindow&)) {
@@ -45,7 +43,7 @@ void memorizeWindow(MdiChildWindow& child) {
         return;
     RecordList& memorized = budget().memorizedReports;
     if (memorized.findOther(settings->title, nullptr, nullptr)) {
-        showMessage(kDuplicate, MB_OK | MB_ICONSTOP);
+        showMessage(msg::kDuplicateDescription, MB_OK | MB_ICONSTOP);
         return;
     }
     // The list keeps a copy of its own: it must outlive the window, and the window's later
@@ -82,7 +80,7 @@ void recallReports(FrameWindow& frameWindow) {
 
 void showAccountBalances() {
     auto settings =
-        std::make_unique<AccountBalanceParameters>(messages().text(kAccountBalanceTitle));
+        std::make_unique<AccountBalanceParameters>(messages().text(msg::kAccountBalanceTitle));
     if (settings->generate(nullptr) == 1)
         settings.release();
 }

@@ -51,8 +51,6 @@ constexpr int kSelectCategory = 19; // "Select Category"
 constexpr int kSelectPrinter = 32;  // "Select Printer"
 constexpr int kInvalidStart = 33;   // "Invalid Start Date"
 constexpr int kInvalidEnd = 34;     // "Invalid End Date"
-constexpr int kSummaryTitle = 37;   // "Transaction Summary Report"
-constexpr int kDuplicate = 65;      // "Duplicate Description"
 constexpr int kTitleLimit = 79;
 constexpr int kDateChars = 9;
 constexpr int kDevicesBuffer = 255;
@@ -174,7 +172,7 @@ void initDialog(HWND dialog, const ReportDialogRequest& request) {
         remember(*s);
         state->selection = s->selection;
     } else {
-        SetDlgItemText(dialog, ids::kTitle, messages().text(kSummaryTitle));
+        SetDlgItemText(dialog, ids::kTitle, messages().text(msg::kTransactionSummaryTitle));
     }
     if (memory.endDate.empty())
         memory.endDate = today();
@@ -251,7 +249,7 @@ void accept(HWND dialog, ReportDialogState& state, bool memorize) {
     }
     if ((!given || state.request.flag == 1) &&
         budget().memorizedReports.findOther(made->title, nullptr, nullptr)) {
-        showMessage(kDuplicate, MB_OK | MB_ICONSTOP);
+        showMessage(msg::kDuplicateDescription, MB_OK | MB_ICONSTOP);
         return;
     }
     if (!given) {

@@ -19,7 +19,6 @@ constexpr int kUnknown = 35;       // "Unknown"
 constexpr int kThrough = 38;       // "%s through %s"
 constexpr int kCategoryLabel = 39; // "Category: "
 constexpr int kAccountLabel = 40;  // "Account: "
-constexpr int kTotal = 41;         // "Total:"
 constexpr int kGrandTotal = 42;    // "Grand Total:"
 constexpr int kExpenseText = 43;   // "Expense"
 constexpr int kIncomeText = 44;    // "Income"
@@ -196,7 +195,7 @@ void buildTransactionReport(const TransactionReportParameters& s, ReportItems& i
         }
         items.addText("______", kAmountColumn, r, kRight);
         r += 1;
-        items.addText(messages().text(kTotal), kDateColumn, r, kBold);
+        items.addText(messages().text(msg::kTotal), kDateColumn, r, kBold);
         items.addText(amountText(total), kAmountColumn, r, kRightBold);
         r += 2;
     }
