@@ -5,6 +5,7 @@
 
 #include "classlib/framework/dialog.h"
 #include "main/dialogs/dialog_base.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/dialogs/record_list_control.h"
 #include "main/dialogs/select_dialog.h"
 #include "main/document/account.h"
@@ -41,20 +42,20 @@ struct CompoundButton {
 constexpr CompoundButton kCompoundButtons[] = {
     {kAnnually, 365}, {kQuarterly, 91}, {kMonthly, 30}, {kDaily, 1}};
 
-struct AccountState {
-    Account* account = nullptr;
-    std::unique_ptr<WinDialog> dialog;
-    std::unique_ptr<RecordListControl> incomeCategories;
+constexpr DialogTraits kTraits = {kHelpContext, kButtons, {}};
+
+struct AccountState final : ProgramDialog {
+    AccountState(HWND hwnd, Account& edited)
+        : ProgramDialog(hwnd), account(&edited), incomeCategories(&dialog, kIncomeCategory) {}
+    DialogTraits traits() const override { return kTraits; }
+    bool open() override;
+    bool command(int id, WORD code, HWND control) override;
+
+    Account* account;
+    RecordListControl incomeCategories;
     CheckLayout layout;
     bool layoutEdited = false;
 };
-
-DialogStates<AccountState>& states() {
-    static DialogStates<AccountState> open;
-    return open;
-}
-
-constexpr DialogTraits kTraits = {kHelpContext, kButtons, {}};
 
 std::string amountText(std::int32_t units) {
     char text[DollarAmount::kTextSize] = {};
@@ -89,7 +90,7 @@ void chooseOtherKind(HWND dialog) {
     enableInterestGroup(dialog, false);
 }
 
-void open(HWND dialog, AccountState& state) {
+void fillFields(HWND dialog, AccountState& state) {
     Account& account = *state.account;
     if (account.kind == 0)
         account.kind = Account::kBank;
@@ -104,7 +105,7 @@ void open(HWND dialog, AccountState& state) {
     (account.lastCompoundDate.empty() ? today() : account.lastCompoundDate).get_date(dateText);
     SetDlgItemText(dialog, kLastCompound, dateText);
 
-    state.incomeCategories->fill(budget().categories, CategoryBase::kIncome, kCategoryRecord);
+    state.incomeCategories.fill(budget().categories, CategoryBase::kIncome, kCategoryRecord);
     enableInterestGroup(dialog, false);
     if (account.kind == Account::kBank) {
         CheckRadioButton(dialog, kBank, kCash, kBank);
@@ -116,7 +117,7 @@ void open(HWND dialog, AccountState& state) {
         enableInterestGroup(dialog, true);
         showDays(dialog, false);
         if (CategoryBase* category = budget().findCategory(account.interestCategoryId))
-            state.incomeCategories->selectText(category->listText());
+            state.incomeCategories.selectText(category->listText());
         int button = 0;
         for (const CompoundButton& entry : kCompoundButtons)
             if (entry.days == account.compoundDays)
@@ -182,7 +183,7 @@ bool readInterest(HWND dialog, AccountState& state, Interest& interest) {
         refuse(dialog, kInvalidDate, kLastCompound);
         return false;
     }
-    BudgetRecord* category = state.incomeCategories->selectedRecord(budget().categories);
+    BudgetRecord* category = state.incomeCategories.selectedRecord(budget().categories);
     if (!category) {
         refuse(dialog, kNoIncomeCategory, kIncomeCategory);
         return false;
@@ -241,42 +242,43 @@ void editLayout(HWND dialog, AccountState& state) {
         state.layoutEdited = true;
 }
 
-void command(HWND dialog, AccountState& state, int id) {
+bool AccountState::open() {
+    fillFields(hwnd(), *this);
+    return true;
+}
+
+bool AccountState::command(int id, WORD, HWND) {
+    const HWND hdlg = hwnd();
+    AccountState& state = *this;
     switch (id) {
     case kBank:
-        chooseBank(dialog);
-        return;
+        chooseBank(hdlg);
+        return true;
     case kCreditCard:
     case kCash:
-        chooseOtherKind(dialog);
-        return;
+        chooseOtherKind(hdlg);
+        return true;
     case kAnnually:
     case kQuarterly:
     case kMonthly:
     case kDaily:
-        showDays(dialog, false);
-        return;
+        showDays(hdlg, false);
+        return true;
     case kEvery:
-        showDays(dialog, true);
-        return;
+        showDays(hdlg, true);
+        return true;
     case kView:
-        // Owned by this dialog, which stays disabled while the list is open.
-        viewTransactionsOf(dialog, 1, state.account->id);
-        return;
+        // Owned by this hdlg, which stays disabled while the list is open.
+        viewTransactionsOf(hdlg, 1, state.account->id);
+        return true;
     case kChecks:
-        editLayout(dialog, state);
-        return;
+        editLayout(hdlg, state);
+        return true;
     case IDOK:
-        accept(dialog, state);
-        return;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return;
-    case kHelpButton:
-        showDialogHelp(dialog, kHelpContext);
-        return;
+        accept(hdlg, state);
+        return true;
     default:
-        return;
+        return false;
     }
 }
 
@@ -288,17 +290,5 @@ CheckLayoutEditor& checkLayoutEditor() {
 }
 
 BOOL ACCTPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    static constexpr DialogHandlers<AccountState> kHandlers = {
-        [](HWND d, AccountState& state, LPARAM parameter) {
-            state.account = reinterpret_cast<Account*>(parameter);
-            if (!state.account)
-                return false;
-            state.incomeCategories =
-                std::make_unique<RecordListControl>(state.dialog.get(), kIncomeCategory);
-            open(d, state);
-            return true;
-        },
-        [](HWND d, AccountState& state, int id, WORD, HWND) { command(d, state, id); },
-        [](const AccountState&) { return kTraits; }};
-    return dispatchDialog(states(), kHandlers, dialog, message, wParam, lParam);
+    return runDialog(dialog, message, wParam, lParam, makeWithParameter<AccountState, Account>);
 }

@@ -5,6 +5,7 @@
 
 #include "classlib/framework/dialog.h"
 #include "main/dialogs/dialog_base.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/dialogs/record_list_control.h"
 #include "main/dialogs/select_dialog.h"
 #include "main/document/budget_file.h"
@@ -29,25 +30,27 @@ constexpr int kNoMembers = 28;
 constexpr int kTooManyMembers = 29;
 constexpr int kInvalidBudget = 31;
 
-struct CategoryState {
-    CategoryBase* category = nullptr;
-    bool major = false;
-    std::unique_ptr<WinDialog> dialog;
-    std::unique_ptr<RecordListControl> icons;
-    std::unique_ptr<RecordListControl> members;
-
-    DialogTraits traits() const {
+struct CategoryState final : ProgramDialog {
+    CategoryState(HWND hwnd, CategoryBase& edited)
+        : ProgramDialog(hwnd), category(&edited),
+          major(edited.recordType() == kMajorCategoryRecord), icons(&dialog, kIcon) {
+        if (major)
+            members = std::make_unique<RecordListControl>(&dialog, kMembers);
+    }
+    DialogTraits traits() const override {
         DialogTraits t;
         t.helpContext = major ? kMajorHelp : kSimpleHelp;
         t.buttons = kButtons;
         return t;
     }
-};
+    bool open() override;
+    bool command(int id, WORD code, HWND control) override;
 
-DialogStates<CategoryState>& states() {
-    static DialogStates<CategoryState> open;
-    return open;
-}
+    CategoryBase* category;
+    bool major;
+    RecordListControl icons;
+    std::unique_ptr<RecordListControl> members;
+};
 
 std::string amountText(DollarAmount amount) {
     char text[DollarAmount::kTextSize] = {};
@@ -81,7 +84,7 @@ void showIncome(HWND dialog) {
     SetDlgItemText(dialog, kMonthExpenses, "");
 }
 
-void open(HWND dialog, CategoryState& state) {
+void fillFields(HWND dialog, CategoryState& state) {
     CategoryBase& category = *state.category;
     if (category.kind == 0)
         category.kind = CategoryBase::kExpense;
@@ -102,9 +105,9 @@ void open(HWND dialog, CategoryState& state) {
         fillMembers(state, CategoryBase::kIncome);
     }
 
-    fillIconList(*state.icons);
+    fillIconList(state.icons);
     if (category.iconCode)
-        state.icons->selectText(iconItemText(category.iconCode));
+        state.icons.selectText(iconItemText(category.iconCode));
 
     if (state.major)
         for (int i = category.subCount() - 1; i >= 0; --i)
@@ -135,8 +138,8 @@ void accept(HWND dialog, CategoryState& state) {
         refuse(dialog, msg::kDuplicateCategoryName, kName);
         return;
     }
-    const int icon = state.icons->selectedIndex();
-    category.iconCode = icon < 0 ? 0 : iconCodeOfItem(state.icons->textAt(icon));
+    const int icon = state.icons.selectedIndex();
+    category.iconCode = icon < 0 ? 0 : iconCodeOfItem(state.icons.textAt(icon));
 
     if (IsDlgButtonChecked(dialog, kExpense)) {
         // An empty field is no budget at all, not a budget of 0.
@@ -174,51 +177,39 @@ void accept(HWND dialog, CategoryState& state) {
     EndDialog(dialog, 1);
 }
 
-void command(HWND dialog, CategoryState& state, int id) {
+bool CategoryState::open() {
+    fillFields(hwnd(), *this);
+    return true;
+}
+
+bool CategoryState::command(int id, WORD, HWND) {
+    const HWND hdlg = hwnd();
+    CategoryState& state = *this;
     switch (id) {
     case kExpense:
-        showExpense(dialog, state);
+        showExpense(hdlg, state);
         fillMembers(state, CategoryBase::kExpense);
-        return;
+        return true;
     case kIncome:
-        showIncome(dialog);
+        showIncome(hdlg);
         fillMembers(state, CategoryBase::kIncome);
-        return;
+        return true;
     case kView:
         if (state.category->id != 0)
-            // Owned by this dialog, which stays disabled while the list is open.
-            viewTransactionsOf(dialog, 2, state.category->id);
-        return;
+            // Owned by this hdlg, which stays disabled while the list is open.
+            viewTransactionsOf(hdlg, 2, state.category->id);
+        return true;
     case IDOK:
-        accept(dialog, state);
-        return;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return;
-    case kHelpButton:
-        showDialogHelp(dialog, state.traits().helpContext);
-        return;
+        accept(hdlg, state);
+        return true;
     default:
-        return;
+        return false;
     }
 }
 
 } // namespace
 
 BOOL CATPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    static constexpr DialogHandlers<CategoryState> kHandlers = {
-        [](HWND d, CategoryState& state, LPARAM parameter) {
-            state.category = reinterpret_cast<CategoryBase*>(parameter);
-            if (!state.category)
-                return false;
-            state.major = state.category->recordType() == kMajorCategoryRecord;
-            state.icons = std::make_unique<RecordListControl>(state.dialog.get(), kIcon);
-            if (state.major)
-                state.members = std::make_unique<RecordListControl>(state.dialog.get(), kMembers);
-            open(d, state);
-            return true;
-        },
-        [](HWND d, CategoryState& state, int id, WORD, HWND) { command(d, state, id); },
-        [](const CategoryState& state) { return state.traits(); }};
-    return dispatchDialog(states(), kHandlers, dialog, message, wParam, lParam);
+    return runDialog(dialog, message, wParam, lParam,
+                     makeWithParameter<CategoryState, CategoryBase>);
 }

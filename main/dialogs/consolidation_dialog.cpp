@@ -3,6 +3,7 @@
 #include <string>
 
 #include "main/dialogs/dialog_base.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/document/consolidation.h"
 #include "main/document/dates.h"
 #include "main/document/program_state.h"
@@ -21,58 +22,54 @@ constexpr int kInvalidMaximum = 16;
 
 constexpr DialogTraits kTraits = {kHelpContext, kButtons, {}};
 
-void open(HWND dialog) {
-    char text[Date::kShortTextSize] = {};
-    defaultConsolidationCutoff(today()).get_date(text);
-    // Room for a four-digit year as well as the short form shown.
-    SendDlgItemMessage(dialog, kCutoff, EM_LIMITTEXT, Date::kMaxShortText, 0);
-    SendDlgItemMessage(dialog, kMaximum, EM_LIMITTEXT, kMaximumChars, 0);
-    SetDlgItemText(dialog, kCutoff, text);
-    SetDlgItemText(dialog, kMaximum, "");
-    CheckDlgButton(dialog, kTrackByAccount, 0);
-}
+// Consolidation: the cutoff date, the largest amount kept apart, and whether each account keeps
+// its own consolidated transactions.
+struct ConsolidationDialog final : ProgramDialog {
+    using ProgramDialog::ProgramDialog;
+    DialogTraits traits() const override { return kTraits; }
 
-void accept(HWND dialog) {
-    Date cutoff;
-    if (!cutoff.set_date(controlText(dialog, kCutoff, Date::kMaxShortText).c_str())) {
-        refuse(dialog, kInvalidDate, kCutoff);
-        return;
+    bool open() override {
+        char text[Date::kShortTextSize] = {};
+        defaultConsolidationCutoff(today()).get_date(text);
+        // Room for a four-digit year as well as the short form shown.
+        SendDlgItemMessage(hwnd(), kCutoff, EM_LIMITTEXT, Date::kMaxShortText, 0);
+        SendDlgItemMessage(hwnd(), kMaximum, EM_LIMITTEXT, kMaximumChars, 0);
+        SetDlgItemText(hwnd(), kCutoff, text);
+        SetDlgItemText(hwnd(), kMaximum, "");
+        CheckDlgButton(hwnd(), kTrackByAccount, 0);
+        return true;
     }
-    const std::string maximumText = controlText(dialog, kMaximum, kMaximumChars);
-    DollarAmount maximum;
-    if (!maximumText.empty() && !maximum.CvtDollarAmount(maximumText.c_str())) {
-        refuse(dialog, kInvalidMaximum, kMaximum);
-        return;
+
+    bool command(int id, WORD, HWND) override {
+        if (id != IDOK)
+            return false;
+        accept();
+        return true;
     }
-    consolidate(cutoff, maximumText.empty() ? nullptr : &maximum,
-                IsDlgButtonChecked(dialog, kTrackByAccount) != 0, helpOwner(dialog));
-    EndDialog(dialog, 1);
-}
+
+    void accept() {
+        const HWND hdlg = hwnd();
+        Date cutoff;
+        if (!cutoff.set_date(controlText(hdlg, kCutoff, Date::kMaxShortText).c_str())) {
+            refuse(hdlg, kInvalidDate, kCutoff);
+            return;
+        }
+        const std::string maximumText = controlText(hdlg, kMaximum, kMaximumChars);
+        DollarAmount maximum;
+        if (!maximumText.empty() && !maximum.CvtDollarAmount(maximumText.c_str())) {
+            refuse(hdlg, kInvalidMaximum, kMaximum);
+            return;
+        }
+        consolidate(cutoff, maximumText.empty() ? nullptr : &maximum,
+                    IsDlgButtonChecked(hdlg, kTrackByAccount) != 0, helpOwner(hdlg));
+        EndDialog(hdlg, 1);
+    }
+};
 
 } // namespace
 
-BOOL CONSOLPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        open(dialog);
-        return TRUE;
-    }
-    if (handleCommonMessage(dialog, message, wParam, lParam, kTraits))
-        return TRUE;
-    if (message != WM_COMMAND)
-        return FALSE;
-    switch (LOWORD(wParam)) {
-    case IDOK:
-        accept(dialog);
-        return TRUE;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return TRUE;
-    case kHelpButton:
-        showDialogHelp(dialog, kHelpContext);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+BOOL CONSOLPROC(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    return runDialog(hdlg, message, wParam, lParam, makePlain<ConsolidationDialog>);
 }
 
 void installConsolidationCommand() {

@@ -107,6 +107,9 @@ bool handleCommonMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         }
         return false;
     case kContextHelpRequest:
+        // A strip without help (the toolbar, the status line) leaves F1 to the frame.
+        if (traits.helpContext == 0 && traits.controlHelp.empty())
+            return false;
         showContextHelp(dialog, reinterpret_cast<HWND>(wParam), traits);
         return true;
     default:

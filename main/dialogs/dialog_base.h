@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "classlib/framework/dialog.h"
@@ -16,7 +14,7 @@
 // push buttons, owner-drawn record lines with their icon and colour markers, and context help
 // for F1 and the Help button.
 
-inline constexpr const char* kHelpFile = "VARNOLT.HLP";
+using help_contexts::kHelpFile;
 // The program's F1 message filter posts this to the dialog that has the focus, with the
 // focused control's handle as the word parameter.
 inline constexpr winsys::UINT kContextHelpRequest = winsys::WM_USER + 1;
@@ -83,81 +81,3 @@ winsys::HICON categoryIcon(std::uint8_t code);
 // WM_MEASUREITEM and WM_DRAWITEM of the owner-drawn record lists.
 void measureRecordLine(winsys::HWND dialog, winsys::MEASUREITEMSTRUCT& item);
 void drawRecordLine(const winsys::DRAWITEMSTRUCT& item);
-
-// The working state of the open dialogs of one procedure, one per dialog window: dialog
-// windows carry no extra bytes to bind it to, and a dialog can open another of its own kind
-// (a selection list from a dialog opened by a selection list). Made at WM_INITDIALOG, dropped
-// when the dialog is destroyed.
-template <class State>
-class DialogStates {
-public:
-    template <class... Args>
-    State* make(winsys::HWND dialog, Args&&... args) {
-        return add(dialog, std::make_unique<State>(std::forward<Args>(args)...));
-    }
-    State* add(winsys::HWND dialog, std::unique_ptr<State> state) {
-        drop(dialog);
-        State* raw = state.get();
-        open_.emplace_back(dialog, std::move(state));
-        return raw;
-    }
-    State* find(winsys::HWND dialog) const {
-        for (const auto& [hwnd, state] : open_)
-            if (hwnd == dialog)
-                return state.get();
-        return nullptr;
-    }
-    void drop(winsys::HWND dialog) {
-        std::erase_if(open_, [dialog](const auto& entry) { return entry.first == dialog; });
-    }
-    // The dialog opened last that is still open (tests reach a nested modal dialog by it).
-    winsys::HWND newest() const { return open_.empty() ? nullptr : open_.back().first; }
-
-private:
-    std::vector<std::pair<winsys::HWND, std::unique_ptr<State>>> open_;
-};
-
-// What a dialog procedure of the record dialogs does with its working state; the rest of the
-// procedure (measuring before WM_INITDIALOG, the state's life, the shared messages) is
-// dispatchDialog's. `State` has a member `std::unique_ptr<WinDialog> dialog`.
-template <class State>
-struct DialogHandlers {
-    // WM_INITDIALOG with the creation parameter; false ends the dialog with 0.
-    bool (*open)(winsys::HWND dialog, State& state, winsys::LPARAM parameter);
-    // WM_COMMAND: the control's id, its notification and its window (null for a key or the
-    // close box).
-    void (*command)(winsys::HWND dialog, State& state, int id, winsys::WORD code,
-                    winsys::HWND control);
-    DialogTraits (*traits)(const State& state);
-};
-
-template <class State>
-winsys::BOOL dispatchDialog(DialogStates<State>& states, const DialogHandlers<State>& handlers,
-                            winsys::HWND dialog, winsys::UINT message, winsys::WPARAM wParam,
-                            winsys::LPARAM lParam) {
-    // Owner-drawn lists are measured while the dialog is being made, before WM_INITDIALOG.
-    if (message == winsys::WM_MEASUREITEM)
-        return handleCommonMessage(dialog, message, wParam, lParam, DialogTraits{});
-    if (message == winsys::WM_INITDIALOG) {
-        State* state = states.make(dialog);
-        state->dialog = std::make_unique<WinDialog>(dialog);
-        if (!handlers.open(dialog, *state, lParam))
-            winsys::EndDialog(dialog, 0);
-        return winsys::TRUE;
-    }
-    State* state = states.find(dialog);
-    if (!state)
-        return winsys::FALSE;
-    if (message == winsys::WM_DESTROY) {
-        states.drop(dialog);
-        return winsys::FALSE;
-    }
-    if (handleCommonMessage(dialog, message, wParam, lParam, handlers.traits(*state)))
-        return winsys::TRUE;
-    if (message != winsys::WM_COMMAND)
-        return winsys::FALSE;
-    const auto packed = static_cast<std::uintptr_t>(lParam);
-    handlers.command(dialog, *state, winsys::LOWORD(wParam), winsys::HIWORD(packed),
-                     winsys::hwndFromWord(winsys::LOWORD(packed)));
-    return winsys::TRUE;
-}

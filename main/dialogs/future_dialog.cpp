@@ -4,7 +4,7 @@
 #include <string>
 
 #include "main/dialogs/dialog_base.h"
-#include "main/dialogs/dialog_instances.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/dialogs/transaction_dialog.h"
 #include "main/dialogs/transaction_fields.h"
 #include "main/document/budget.h"
@@ -30,8 +30,9 @@ class FutureDialog final : public TransactionFields {
 public:
     FutureDialog(HWND hdlg, FutureTransaction& record) : TransactionFields(hdlg), edited(record) {}
 
-    void opened();
-    bool command(int id, int code);
+    DialogTraits traits() const override { return kTraits; }
+    bool open() override;
+    bool command(int id, WORD code, HWND control) override;
     void accept();
 
     FutureTransaction& edited;
@@ -48,12 +49,7 @@ private:
     int checkedRecurrence() const;
 };
 
-DialogStates<FutureDialog>& openDialogs() {
-    static DialogStates<FutureDialog> instances;
-    return instances;
-}
-
-void FutureDialog::opened() {
+bool FutureDialog::open() {
     FutureTransaction shown(edited);
     const EntryMemory& memory = futureDialogMemory();
     if (shown.date.empty())
@@ -66,6 +62,7 @@ void FutureDialog::opened() {
     const int recurrence = shown.recurrence();
     if (recurrence >= FutureTransaction::kDaily && recurrence <= FutureTransaction::kOnce)
         CheckRadioButton(dialog.hwnd, kDaily, kOnce, kDaily + recurrence - 1);
+    return true;
 }
 
 int FutureDialog::checkedRecurrence() const {
@@ -107,12 +104,12 @@ void FutureDialog::accept() {
     EndDialog(dialog.hwnd, 1);
 }
 
-bool FutureDialog::command(int id, int code) {
+bool FutureDialog::command(int id, WORD code, HWND) {
     if (id == IDOK) {
         accept();
         return true;
     }
-    return sharedCommand(id, code, kHelpContext);
+    return sharedCommand(id, code);
 }
 
 } // namespace
@@ -126,16 +123,18 @@ int openFutureDialog(HWND owner, FutureTransaction& future) {
 }
 
 HWND newestFutureDialog() {
-    return openDialogs().newest();
+    return openDialogs().newestWindow<FutureDialog>();
 }
 
 BOOL FUTURETRANSPROC(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
-    return runDialogProcedure(
-        openDialogs(), hdlg, message, wParam, lParam, kTraits, [](HWND dialog, LPARAM parameter) {
-            auto* future =
-                dynamic_cast<FutureTransaction*>(reinterpret_cast<BudgetRecord*>(parameter));
-            return future ? std::make_unique<FutureDialog>(dialog, *future) : nullptr;
-        });
+    return runDialog(hdlg, message, wParam, lParam,
+                     [](HWND dialog, LPARAM parameter) -> std::unique_ptr<ProgramDialog> {
+                         auto* future = dynamic_cast<FutureTransaction*>(
+                             reinterpret_cast<BudgetRecord*>(parameter));
+                         if (!future)
+                             return nullptr;
+                         return std::make_unique<FutureDialog>(dialog, *future);
+                     });
 }
 
 void installFutureCommands() {

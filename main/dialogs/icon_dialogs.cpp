@@ -5,6 +5,7 @@
 
 #include "classlib/framework/dialog.h"
 #include "main/dialogs/dialog_base.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/dialogs/record_list_control.h"
 #include "main/document/message_table.h"
 #include "main/document/program_state.h"
@@ -25,53 +26,47 @@ constexpr int kIconFilter = 5;
 constexpr int kChooseTitle = 217;
 constexpr std::size_t kPathBuffer = 4096;
 
-struct IconListState {
-    std::unique_ptr<WinDialog> dialog;
-    std::unique_ptr<RecordListControl> lines;
-};
-
-DialogStates<IconListState>& states() {
-    static DialogStates<IconListState> open;
-    return open;
-}
-
 constexpr DialogTraits kTraits = {kHelpContext, kButtons, {}};
 
-void deleteSelected(IconListState& state) {
-    const int index = state.lines->selectedIndex();
-    if (index < 0)
-        return;
-    // Lines are in list order, so the line's position is the record's.
-    if (deleteUserIcon(index))
-        state.lines->remove(index);
-}
+// The user icons, to delete.
+struct IconListDialog final : ProgramDialog {
+    explicit IconListDialog(HWND hwnd) : ProgramDialog(hwnd), lines(&dialog, kIcons) {}
+    DialogTraits traits() const override { return kTraits; }
 
-bool openIconList(HWND, IconListState& state, LPARAM) {
-    state.lines = std::make_unique<RecordListControl>(state.dialog.get(), kIcons);
-    state.lines->fill(budget().userIcons, 0);
-    return true;
-}
-
-void iconListCommand(HWND dialog, IconListState& state, int id, WORD, HWND control) {
-    switch (id) {
-    case kDelete:
-        deleteSelected(state);
-        return;
-    case kIcons:
-        // The list shares its id with Cancel: Esc comes without a control.
-        if (!control)
-            EndDialog(dialog, 0);
-        return;
-    case kDone:
-        EndDialog(dialog, 0);
-        return;
-    case kHelpButton:
-        showDialogHelp(dialog, kHelpContext);
-        return;
-    default:
-        return;
+    bool open() override {
+        lines.fill(budget().userIcons, 0);
+        return true;
     }
-}
+
+    bool command(int id, WORD, HWND control) override {
+        switch (id) {
+        case kDelete:
+            deleteSelected();
+            return true;
+        case kIcons:
+            // The list shares its id with Cancel: Esc comes without a control.
+            if (!control)
+                EndDialog(hwnd(), 0);
+            return true;
+        case kDone:
+            EndDialog(hwnd(), 0);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void deleteSelected() {
+        const int index = lines.selectedIndex();
+        if (index < 0)
+            return;
+        // Lines are in list order, so the line's position is the record's.
+        if (deleteUserIcon(index))
+            lines.remove(index);
+    }
+
+    RecordListControl lines;
+};
 
 } // namespace
 
@@ -100,9 +95,7 @@ bool addIcons(HWND owner) {
 }
 
 BOOL ICONDELETE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    static constexpr DialogHandlers<IconListState> kHandlers = {
-        openIconList, iconListCommand, [](const IconListState&) { return kTraits; }};
-    return dispatchDialog(states(), kHandlers, dialog, message, wParam, lParam);
+    return runDialog(dialog, message, wParam, lParam, makePlain<IconListDialog>);
 }
 
 void installIconCommands() {

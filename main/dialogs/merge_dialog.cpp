@@ -4,6 +4,7 @@
 
 #include "classlib/framework/dialog.h"
 #include "main/dialogs/dialog_base.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/dialogs/record_list_control.h"
 #include "main/document/category.h"
 #include "main/document/category_merge.h"
@@ -18,25 +19,25 @@ namespace {
 constexpr int kHelpContext = 40;
 constexpr int kButtons[] = {IDOK, IDCANCEL, kHelpButton};
 
-struct MergeState {
-    std::unique_ptr<WinDialog> dialog;
-    std::unique_ptr<RecordListControl> icons;
-    std::unique_ptr<RecordListControl> categories;
+constexpr DialogTraits kTraits = {kHelpContext, kButtons, {}};
+
+struct MergeState final : ProgramDialog {
+    explicit MergeState(HWND hwnd)
+        : ProgramDialog(hwnd), icons(&dialog, kIcon), categories(&dialog, kCategories) {}
+    DialogTraits traits() const override { return kTraits; }
+    bool open() override;
+    bool command(int id, WORD code, HWND control) override;
+
+    RecordListControl icons;
+    RecordListControl categories;
     std::int16_t kind = CategoryBase::kExpense;
 };
 
-DialogStates<MergeState>& states() {
-    static DialogStates<MergeState> open;
-    return open;
-}
-
-constexpr DialogTraits kTraits = {kHelpContext, kButtons, {}};
-
 void fillCategories(MergeState& state, std::int16_t kind) {
     state.kind = kind;
-    state.categories->clear();
+    state.categories.clear();
     for (Category* category : mergeCandidates(kind))
-        state.categories->addText(category->listText().c_str());
+        state.categories.addText(category->listText().c_str());
 }
 
 void accept(HWND dialog, MergeState& state) {
@@ -44,12 +45,12 @@ void accept(HWND dialog, MergeState& state) {
     request.name = controlText(dialog, kName, CategoryBase::kNameSize - 1);
     request.description = controlText(dialog, kDescription, CategoryBase::kDescriptionSize - 1);
     request.kind = state.kind;
-    const int icon = state.icons->selectedIndex();
-    request.iconCode = icon < 0 ? 0 : iconCodeOfItem(state.icons->textAt(icon));
-    const int lines = state.categories->count();
+    const int icon = state.icons.selectedIndex();
+    request.iconCode = icon < 0 ? 0 : iconCodeOfItem(state.icons.textAt(icon));
+    const int lines = state.categories.count();
     for (int i = 0; i < lines; ++i)
-        if (state.categories->isSelected(i))
-            if (BudgetRecord* category = state.categories->recordAt(budget().categories, i))
+        if (state.categories.isSelected(i))
+            if (BudgetRecord* category = state.categories.recordAt(budget().categories, i))
                 request.selectedIds.push_back(category->id);
 
     const MergeProblem problem = checkMerge(request);
@@ -61,46 +62,37 @@ void accept(HWND dialog, MergeState& state) {
         EndDialog(dialog, 1);
 }
 
-bool openMerge(HWND dialog, MergeState& state, LPARAM) {
-    state.icons = std::make_unique<RecordListControl>(state.dialog.get(), kIcon);
-    state.categories = std::make_unique<RecordListControl>(state.dialog.get(), kCategories);
-    SendDlgItemMessage(dialog, kName, EM_LIMITTEXT, CategoryBase::kNameSize - 1, 0);
-    SendDlgItemMessage(dialog, kDescription, EM_LIMITTEXT, CategoryBase::kDescriptionSize - 1, 0);
-    fillIconList(*state.icons);
-    CheckRadioButton(dialog, kExpense, kIncome, kExpense);
-    fillCategories(state, CategoryBase::kExpense);
+} // namespace
+
+bool MergeState::open() {
+    const HWND hdlg = hwnd();
+    SendDlgItemMessage(hdlg, kName, EM_LIMITTEXT, CategoryBase::kNameSize - 1, 0);
+    SendDlgItemMessage(hdlg, kDescription, EM_LIMITTEXT, CategoryBase::kDescriptionSize - 1, 0);
+    fillIconList(icons);
+    CheckRadioButton(hdlg, kExpense, kIncome, kExpense);
+    fillCategories(*this, CategoryBase::kExpense);
     return true;
 }
 
-void mergeCommand(HWND dialog, MergeState& state, int id, WORD, HWND) {
+bool MergeState::command(int id, WORD, HWND) {
     switch (id) {
     case kExpense:
     case kIncome: {
-        const std::int16_t kind = id == kExpense ? CategoryBase::kExpense : CategoryBase::kIncome;
-        if (kind != state.kind)
-            fillCategories(state, kind);
-        return;
+        const std::int16_t chosen = id == kExpense ? CategoryBase::kExpense : CategoryBase::kIncome;
+        if (chosen != kind)
+            fillCategories(*this, chosen);
+        return true;
     }
     case IDOK:
-        accept(dialog, state);
-        return;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return;
-    case kHelpButton:
-        showDialogHelp(dialog, kHelpContext);
-        return;
+        accept(hwnd(), *this);
+        return true;
     default:
-        return;
+        return false;
     }
 }
 
-} // namespace
-
 BOOL CATMERGEPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    static constexpr DialogHandlers<MergeState> kHandlers = {
-        openMerge, mergeCommand, [](const MergeState&) { return kTraits; }};
-    return dispatchDialog(states(), kHandlers, dialog, message, wParam, lParam);
+    return runDialog(dialog, message, wParam, lParam, makePlain<MergeState>);
 }
 
 void installMergeCommand() {

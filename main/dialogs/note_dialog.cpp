@@ -12,7 +12,7 @@
 
 #include "classlib/framework/controls.h"
 #include "main/dialogs/dialog_base.h"
-#include "main/dialogs/dialog_instances.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/document/program_state.h"
 #include "main/document/text_field.h"
 #include "main/shell/shell_state.h"
@@ -29,25 +29,19 @@ constexpr std::size_t kLimit = Transaction::kMaxNote;
 constexpr int kButtons[] = {IDOK, IDCANCEL, kHelpButton};
 const DialogTraits kTraits{help_contexts::kNoteDialog, kButtons, {}};
 
-struct NoteDialog {
+struct NoteDialog final : ProgramDialog {
     NoteDialog(HWND hdlg, TransactionNote& block)
-        : dialog(hdlg), note(&block), text(&dialog, note_ids::kText) {}
+        : ProgramDialog(hdlg), note(&block), text(&dialog, note_ids::kText) {}
 
-    void opened();
-    bool command(int id, int code);
-    bool drawItem(const DRAWITEMSTRUCT&) { return false; }
+    DialogTraits traits() const override { return kTraits; }
+    bool open() override;
+    bool command(int id, WORD code, HWND control) override;
 
-    WinDialog dialog;
     TransactionNote* note;
     EditControl text;
     // The text as the dialog holds it between the block and the edit, as an import leaves it.
     std::array<char, kLimit + 2> working{};
 };
-
-DialogStates<NoteDialog>& openNotes() {
-    static DialogStates<NoteDialog> instances;
-    return instances;
-}
 
 // At most `limit` bytes from the start of a regular file; false when it cannot be opened.
 // Devices and pipes are refused so that an import never waits on them.
@@ -148,7 +142,7 @@ void end(NoteDialog& d, int result) {
     EndDialog(hdlg, result);
 }
 
-bool NoteDialog::command(int id, int) {
+bool NoteDialog::command(int id, WORD, HWND) {
     NoteDialog& d = *this;
     switch (id) {
     case IDOK:
@@ -172,18 +166,16 @@ bool NoteDialog::command(int id, int) {
     case note_ids::kImport:
         importFile(d);
         return true;
-    case kHelpButton:
-        showDialogHelp(d.dialog.hwnd, kTraits.helpContext);
-        return true;
     default:
         return false;
     }
 }
 
-void NoteDialog::opened() {
+bool NoteDialog::open() {
     text.Limit(static_cast<int>(kLimit));
     copyText(working.data(), working.size(), note->text);
     text.SetItem(working.data());
+    return true;
 }
 
 } // namespace
@@ -203,13 +195,9 @@ int openNoteDialog(HWND owner, TransactionNote& note) {
 }
 
 HWND newestNoteDialog() {
-    return openNotes().newest();
+    return openDialogs().newestWindow<NoteDialog>();
 }
 
 BOOL NOTEPROC(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
-    return runDialogProcedure(
-        openNotes(), hdlg, message, wParam, lParam, kTraits, [](HWND dialog, LPARAM parameter) {
-            auto* block = reinterpret_cast<TransactionNote*>(parameter);
-            return block ? std::make_unique<NoteDialog>(dialog, *block) : nullptr;
-        });
+    return runDialog(hdlg, message, wParam, lParam, makeWithParameter<NoteDialog, TransactionNote>);
 }

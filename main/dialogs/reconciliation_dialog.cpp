@@ -4,6 +4,7 @@
 
 #include "classlib/framework/dialog.h"
 #include "main/dialogs/dialog_base.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/dialogs/record_list_control.h"
 #include "main/dialogs/select_dialog.h"
 #include "main/document/account.h"
@@ -23,34 +24,34 @@ constexpr int kHelpContext = 22;
 constexpr int kButtons[] = {kReconcile, kClose, kView, kHelpButton};
 constexpr int kFirstReconcileCommand = 100;
 
-struct ReconcileState {
-    Account* account = nullptr;
-    std::unique_ptr<WinDialog> dialog;
-    std::unique_ptr<RecordListControl> lines;
-};
-
-DialogStates<ReconcileState>& states() {
-    static DialogStates<ReconcileState> open;
-    return open;
-}
-
 constexpr DialogTraits kTraits = {kHelpContext, kButtons, {}};
 
+struct ReconcileState final : ProgramDialog {
+    ReconcileState(HWND hwnd, Account& reconciled)
+        : ProgramDialog(hwnd), account(&reconciled), lines(&dialog, kCheques) {}
+    DialogTraits traits() const override { return kTraits; }
+    bool open() override;
+    bool command(int id, WORD code, HWND control) override;
+
+    Account* account;
+    RecordListControl lines;
+};
+
 void fillCheques(ReconcileState& state) {
-    state.lines->clear();
+    state.lines.clear();
     for (const Transaction* cheque : outstandingCheques(*state.account))
-        state.lines->addText(chequeLine(*cheque).c_str());
+        state.lines.addText(chequeLine(*cheque).c_str());
 }
 
 void reconcile(ReconcileState& state) {
-    const int index = state.lines->selectedIndex();
+    const int index = state.lines.selectedIndex();
     if (index < 0 || !reconcileCheque(*state.account, index))
         return;
-    state.lines->remove(index);
+    state.lines.remove(index);
 }
 
 void view(HWND dialog, ReconcileState& state) {
-    const int index = state.lines->selectedIndex();
+    const int index = state.lines.selectedIndex();
     const std::vector<Transaction*> cheques = outstandingCheques(*state.account);
     if (index < 0 || index >= static_cast<int>(cheques.size()))
         return;
@@ -62,48 +63,41 @@ void view(HWND dialog, ReconcileState& state) {
     fillCheques(state);
 }
 
-bool openReconciliation(HWND dialog, ReconcileState& state, LPARAM parameter) {
-    state.account = reinterpret_cast<Account*>(parameter);
-    if (!state.account)
-        return false;
-    state.lines = std::make_unique<RecordListControl>(state.dialog.get(), kCheques);
-    fillCheques(state);
-    SetDlgItemText(dialog, kAccountName, state.account->name);
+} // namespace
+
+bool ReconcileState::open() {
+    fillCheques(*this);
+    SetDlgItemText(hwnd(), kAccountName, account->name);
     return true;
 }
 
-void reconciliationCommand(HWND dialog, ReconcileState& state, int id, WORD code, HWND control) {
+bool ReconcileState::command(int id, WORD code, HWND control) {
+    const HWND hdlg = hwnd();
+    ReconcileState& state = *this;
     switch (id) {
     case kCheques:
         // The list shares its id with Cancel: Esc and the close box come without a control.
         if (!control)
-            EndDialog(dialog, 0);
+            EndDialog(hdlg, 0);
         else if (code == LBN_DBLCLK)
             reconcile(state);
-        return;
+        return true;
     case kReconcile:
         reconcile(state);
-        return;
+        return true;
     case kView:
-        view(dialog, state);
-        return;
+        view(hdlg, state);
+        return true;
     case kClose:
-        EndDialog(dialog, 0);
-        return;
-    case kHelpButton:
-        showDialogHelp(dialog, kHelpContext);
-        return;
+        EndDialog(hdlg, 0);
+        return true;
     default:
-        return;
+        return false;
     }
 }
 
-} // namespace
-
 BOOL RECONPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    static constexpr DialogHandlers<ReconcileState> kHandlers = {
-        openReconciliation, reconciliationCommand, [](const ReconcileState&) { return kTraits; }};
-    return dispatchDialog(states(), kHandlers, dialog, message, wParam, lParam);
+    return runDialog(dialog, message, wParam, lParam, makeWithParameter<ReconcileState, Account>);
 }
 
 void installReconcileCommand() {

@@ -4,6 +4,7 @@
 
 #include "classlib/framework/dialog.h"
 #include "main/dialogs/dialog_base.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/dialogs/record_list_control.h"
 #include "main/document/budget_file.h"
 #include "main/document/budget_record.h"
@@ -21,13 +22,19 @@ namespace {
 constexpr int kSelectButtons[] = {kSelect, kClose, kDelete, kHelpButton};
 constexpr int kReportButtons[] = {kReportSelect, kClose, kDelete, kEdit, kHelpButton};
 
-struct SelectState {
-    SelectParameters parameters;
-    std::unique_ptr<WinDialog> dialog;
-    std::unique_ptr<RecordListControl> lines;
-    bool reportTemplate = false;
+struct SelectState final : ProgramDialog {
+    SelectState(HWND hwnd, const SelectParameters& shown)
+        : ProgramDialog(hwnd), parameters(shown),
+          lines(std::make_unique<RecordListControl>(&dialog, kList)),
+          reportTemplate(GetDlgItem(hwnd, kEdit) != nullptr) {}
+    bool open() override;
+    bool command(int id, WORD code, HWND control) override;
 
-    DialogTraits traits() const {
+    SelectParameters parameters;
+    std::unique_ptr<RecordListControl> lines;
+    bool reportTemplate;
+
+    DialogTraits traits() const override {
         DialogTraits t;
         t.helpContext = parameters.helpContext;
         if (reportTemplate)
@@ -37,11 +44,6 @@ struct SelectState {
         return t;
     }
 };
-
-DialogStates<SelectState>& states() {
-    static DialogStates<SelectState> open;
-    return open;
-}
 
 // The selected line's text follows its record's new list text, so that the line still finds
 // its record.
@@ -105,57 +107,51 @@ void editReportSettings(SelectState& state) {
         refreshLine(*state.lines, index, *record);
 }
 
-bool openSelection(HWND dialog, SelectState& state, LPARAM parameter) {
-    const auto* parameters = reinterpret_cast<const SelectParameters*>(parameter);
-    if (!parameters || !parameters->list)
+} // namespace
+
+bool SelectState::open() {
+    if (!parameters.list)
         return false;
     WaitCursor wait;
-    state.parameters = *parameters;
-    state.lines = std::make_unique<RecordListControl>(state.dialog.get(), kList);
-    state.reportTemplate = GetDlgItem(dialog, kEdit) != nullptr;
-    if (parameters->caption)
-        SetWindowText(dialog, parameters->caption);
-    state.lines->fill(*parameters->list, 0, parameters->filter, parameters->id);
+    if (parameters.caption)
+        SetWindowText(hwnd(), parameters.caption);
+    lines->fill(*parameters.list, 0, parameters.filter, parameters.id);
     return true;
 }
 
-void selectionCommand(HWND dialog, SelectState& state, int id, WORD code, HWND control) {
+bool SelectState::command(int id, WORD code, HWND control) {
+    const HWND hdlg = hwnd();
+    SelectState& state = *this;
     switch (id) {
     case kList:
         // The list shares its id with Cancel: Esc and the close box come without a control.
         if (!control)
-            EndDialog(dialog, 0);
+            EndDialog(hdlg, 0);
         else if (code == LBN_DBLCLK)
-            selectRecord(dialog, state);
-        return;
+            selectRecord(hdlg, state);
+        return true;
     case kSelect:
     case kReportSelect:
-        selectRecord(dialog, state);
-        return;
+        selectRecord(hdlg, state);
+        return true;
     case kDelete:
-        deleteRecord(dialog, state);
-        return;
+        deleteRecord(hdlg, state);
+        return true;
     case kEdit:
         if (state.reportTemplate)
             editReportSettings(state);
-        return;
+        return true;
     case kClose:
-        EndDialog(dialog, 0);
-        return;
-    case kHelpButton:
-        showDialogHelp(dialog, state.parameters.helpContext);
-        return;
+        EndDialog(hdlg, 0);
+        return true;
     default:
-        return;
+        return false;
     }
 }
 
-} // namespace
-
 BOOL SELECTPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    static constexpr DialogHandlers<SelectState> kHandlers = {
-        openSelection, selectionCommand, [](const SelectState& state) { return state.traits(); }};
-    return dispatchDialog(states(), kHandlers, dialog, message, wParam, lParam);
+    return runDialog(dialog, message, wParam, lParam,
+                     makeWithParameter<SelectState, const SelectParameters>);
 }
 
 bool relistRecord(BudgetRecord& record, RecordList& list) {

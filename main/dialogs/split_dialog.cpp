@@ -8,7 +8,7 @@
 
 #include "classlib/framework/controls.h"
 #include "main/dialogs/dialog_base.h"
-#include "main/dialogs/dialog_instances.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/dialogs/record_list_control.h"
 #include "main/dialogs/transaction_fields.h"
 #include "main/document/budget.h"
@@ -40,25 +40,19 @@ struct SplitRow {
     std::int32_t counted = 0;
 };
 
-struct SplitDialog {
-    SplitDialog(HWND hdlg, const SplitRequest& split) : dialog(hdlg), request(split) {
+struct SplitDialog final : ProgramDialog {
+    SplitDialog(HWND hdlg, const SplitRequest& split) : ProgramDialog(hdlg), request(split) {
         rows.reserve(kRows);
         for (int row = 0; row < kRows; ++row)
             rows.push_back(std::make_unique<SplitRow>(&dialog, row));
     }
-    void opened();
-    bool command(int id, int code);
-    bool drawItem(const DRAWITEMSTRUCT&) { return false; }
+    DialogTraits traits() const override { return kTraits; }
+    bool open() override;
+    bool command(int id, WORD code, HWND control) override;
 
-    WinDialog dialog;
     SplitRequest request;
     std::vector<std::unique_ptr<SplitRow>> rows;
 };
-
-DialogStates<SplitDialog>& openSplits() {
-    static DialogStates<SplitDialog> instances;
-    return instances;
-}
 
 std::string amountText(DollarAmount amount) {
     char text[DollarAmount::kTextSize] = {};
@@ -229,7 +223,7 @@ void initialise(SplitDialog& d) {
     showTotal(d);
 }
 
-bool SplitDialog::command(int id, int code) {
+bool SplitDialog::command(int id, WORD code, HWND) {
     SplitDialog& d = *this;
     for (int row = 0; row < kRows; ++row)
         if (id == amount(row)) {
@@ -241,19 +235,14 @@ bool SplitDialog::command(int id, int code) {
     case IDOK:
         accept(d);
         return true;
-    case IDCANCEL:
-        EndDialog(d.dialog.hwnd, 0);
-        return true;
-    case kHelpButton:
-        showDialogHelp(d.dialog.hwnd, kHelpContext);
-        return true;
     default:
         return false;
     }
 }
 
-void SplitDialog::opened() {
+bool SplitDialog::open() {
     initialise(*this);
+    return true;
 }
 
 } // namespace
@@ -266,15 +255,15 @@ int openSplitDialog(HWND owner, SplitRequest& request) {
 }
 
 HWND newestSplitDialog() {
-    return openSplits().newest();
+    return openDialogs().newestWindow<SplitDialog>();
 }
 
 BOOL TRANSPLITPROC(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
-    return runDialogProcedure(
-        openSplits(), hdlg, message, wParam, lParam, kTraits, [](HWND dialog, LPARAM parameter) {
-            const auto* request = reinterpret_cast<const SplitRequest*>(parameter);
-            return request && request->working && request->parts
-                       ? std::make_unique<SplitDialog>(dialog, *request)
-                       : nullptr;
-        });
+    return runDialog(hdlg, message, wParam, lParam,
+                     [](HWND dialog, LPARAM parameter) -> std::unique_ptr<ProgramDialog> {
+                         const auto* request = reinterpret_cast<const SplitRequest*>(parameter);
+                         if (!request || !request->working || !request->parts)
+                             return nullptr;
+                         return std::make_unique<SplitDialog>(dialog, *request);
+                     });
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "main/dialogs/dialog_base.h"
-#include "main/dialogs/dialog_instances.h"
 #include "main/dialogs/note_dialog.h"
 #include "main/dialogs/split_dialog.h"
 #include "main/dialogs/transaction_fields.h"
@@ -45,8 +44,9 @@ public:
         }
     }
 
-    void opened();
-    bool command(int id, int code);
+    DialogTraits traits() const override { return kTraits; }
+    bool open() override;
+    bool command(int id, WORD code, HWND control) override;
     void note();
     void memorize();
     void accept(bool split);
@@ -63,12 +63,7 @@ private:
     void commit(Transaction& work, bool split);
 };
 
-DialogStates<TransactionDialog>& openDialogs() {
-    static DialogStates<TransactionDialog> instances;
-    return instances;
-}
-
-void TransactionDialog::opened() {
+bool TransactionDialog::open() {
     // The defaults go to the fields only: a listed transaction is changed by OK alone.
     Transaction shown(edited);
     const EntryMemory& memory = transactionDialogMemory();
@@ -88,6 +83,7 @@ void TransactionDialog::opened() {
     fill(shown, offerNext);
     const char* text = edited.note();
     CheckDlgButton(dialog.hwnd, kContainsNote, text && *text ? BST_CHECKED : BST_UNCHECKED);
+    return true;
 }
 
 void TransactionDialog::note() {
@@ -217,7 +213,7 @@ void TransactionDialog::commit(Transaction& work, bool split) {
     }
 }
 
-bool TransactionDialog::command(int id, int code) {
+bool TransactionDialog::command(int id, WORD code, HWND) {
     switch (id) {
     case kNewAccount:
         newAccount();
@@ -236,7 +232,7 @@ bool TransactionDialog::command(int id, int code) {
         accept(id == kSplit);
         return true;
     default:
-        return sharedCommand(id, code, kHelpContext);
+        return sharedCommand(id, code);
     }
 }
 
@@ -267,17 +263,18 @@ int openTransactionDialog(HWND owner, Transaction& transaction) {
 }
 
 HWND newestTransactionDialog() {
-    return openDialogs().newest();
+    return openDialogs().newestWindow<TransactionDialog>();
 }
 
 BOOL TRANSPROC(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
-    return runDialogProcedure(
-        openDialogs(), hdlg, message, wParam, lParam, kTraits, [](HWND dialog, LPARAM parameter) {
-            auto* transaction =
-                dynamic_cast<Transaction*>(reinterpret_cast<BudgetRecord*>(parameter));
-            return transaction ? std::make_unique<TransactionDialog>(dialog, *transaction)
-                               : nullptr;
-        });
+    return runDialog(hdlg, message, wParam, lParam,
+                     [](HWND dialog, LPARAM parameter) -> std::unique_ptr<ProgramDialog> {
+                         auto* transaction =
+                             dynamic_cast<Transaction*>(reinterpret_cast<BudgetRecord*>(parameter));
+                         if (!transaction)
+                             return nullptr;
+                         return std::make_unique<TransactionDialog>(dialog, *transaction);
+                     });
 }
 
 void installTransactionCommands() {

@@ -74,7 +74,7 @@ bool pasteTransactionFromClipboard(HWND owner, TransactionBase& out) {
 }
 
 TransactionFields::TransactionFields(HWND hdlg)
-    : dialog(hdlg), date_(&dialog, kDate), description_(&dialog, kDescription),
+    : ProgramDialog(hdlg), date_(&dialog, kDate), description_(&dialog, kDescription),
       amount_(&dialog, kAmount), payee_(&dialog, kPayee), accounts_(&dialog, kAccount),
       categories_(&dialog, kCategory) {
     if (has(kTime))
@@ -256,7 +256,7 @@ bool TransactionFields::drawItem(const DRAWITEMSTRUCT& item) {
     return false;
 }
 
-bool TransactionFields::sharedCommand(int id, int code, int helpContext) {
+bool TransactionFields::sharedCommand(int id, int code) {
     switch (id) {
     case kExpense:
     case kIncome:
@@ -277,12 +277,6 @@ bool TransactionFields::sharedCommand(int id, int code, int helpContext) {
         return true;
     case kPaste:
         paste();
-        return true;
-    case IDCANCEL:
-        EndDialog(dialog.hwnd, 0);
-        return true;
-    case kHelpButton:
-        showDialogHelp(dialog.hwnd, helpContext);
         return true;
     default:
         return false;

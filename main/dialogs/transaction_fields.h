@@ -7,6 +7,7 @@
 #include "classlib/framework/controls.h"
 #include "classlib/values/date_time.h"
 #include "classlib/values/dollar_amount.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/dialogs/record_list_control.h"
 #include "platform/gui/dialog.h"
 
@@ -84,12 +85,9 @@ bool pasteTransactionFromClipboard(winsys::HWND owner, TransactionBase& out);
 // a record, the kind buttons with their labels and lists, the cheque number field, the date
 // buttons, Copy and Paste, and reading the fields back with the checks of OK. A control that
 // the dialog's template lacks is left alone.
-class TransactionFields {
+class TransactionFields : public ProgramDialog {
 public:
     explicit TransactionFields(winsys::HWND hdlg);
-    virtual ~TransactionFields() = default;
-    TransactionFields(const TransactionFields&) = delete;
-    TransactionFields& operator=(const TransactionFields&) = delete;
 
     // Shows `shown`'s values. `offerNextCheck`: a bank expense or transfer gets the account's
     // next cheque number.
@@ -109,10 +107,10 @@ public:
     void copy();
     void paste();
     // WM_DRAWITEM of the date buttons; false for another control.
-    bool drawItem(const winsys::DRAWITEMSTRUCT& item);
+    bool drawItem(const winsys::DRAWITEMSTRUCT& item) override;
     // The commands both dialogs share: the kind buttons, the account list, the date buttons,
-    // Copy, Paste, Cancel and Help (with `helpContext`); false for another.
-    bool sharedCommand(int id, int code, int helpContext);
+    // Copy and Paste; false for another.
+    bool sharedCommand(int id, int code);
 
     // The checks of OK. Each shows its message, puts the focus on the field and answers false.
     Account* selectedAccount();
@@ -136,10 +134,7 @@ public:
     // Fills `out` from the controls without any check (Copy).
     void readUnchecked(TransactionBase& out);
 
-    winsys::HWND hwnd() const { return dialog.hwnd; }
     bool has(int id) const;
-
-    WinDialog dialog;
 
 protected:
     // The kind changed; the future dialog hides the payee of a transfer.

@@ -52,7 +52,7 @@ void buildAccountBalanceReport(ReportItems& items, const ItemMetrics& metrics) {
         r += 1;
     }
     r += 1;
-    items.addText(messages().text(msg::kTotal), w + 1, r, kBold);
-    items.addText(amountText(total), kBalanceColumn, r, kRightBold, nullptr, nullptr,
-                  total < 0 ? &kNegativeRed : nullptr);
+    keepWithPrevious(items.addText(messages().text(msg::kTotal), w + 1, r, kBold));
+    keepWithPrevious(items.addText(amountText(total), kBalanceColumn, r, kRightBold, nullptr,
+                                   nullptr, total < 0 ? &kNegativeRed : nullptr));
 }

@@ -8,7 +8,7 @@
 
 #include "classlib/framework/controls.h"
 #include "main/dialogs/dialog_base.h"
-#include "main/dialogs/dialog_instances.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/dialogs/record_list_control.h"
 #include "main/document/budget.h"
 #include "main/document/dates.h"
@@ -58,31 +58,50 @@ constexpr int kDevicesBuffer = 255;
 constexpr int kButtons[] = {IDOK, IDCANCEL, ids::kMemorize, kHelpButton};
 constexpr int kTitleButtons[] = {IDOK, IDCANCEL, kHelpButton};
 
-struct ReportDialogState {
+struct ReportDialogState final : ProgramDialog {
+    ReportDialogState(HWND hwnd, const ReportDialogRequest& given)
+        : ProgramDialog(hwnd), request(given), records(&dialog, ids::kRecords) {}
+    DialogTraits traits() const override {
+        return DialogTraits{kReportHelp, kButtons, help_contexts::kTransactionReportControls};
+    }
+    bool open() override;
+    bool command(int id, WORD code, HWND control) override;
+    bool drawItem(const DRAWITEMSTRUCT& item) override {
+        for (const auto& spin : spins)
+            if (spin && spin->Draw(&item))
+                return true;
+        return false;
+    }
+
     ReportDialogRequest request;
-    std::unique_ptr<WinDialog> dialog;
-    std::unique_ptr<RecordListControl> records;
+    RecordListControl records;
     std::unique_ptr<ODButtonCtl> spins[4];
     std::int16_t selection = 0;
 };
 
-DialogStates<ReportDialogState>& states() {
-    static DialogStates<ReportDialogState> open;
-    return open;
-}
+// A report window's new title, written back into the caller's buffer on OK.
+struct TitleDialog final : ProgramDialog {
+    TitleDialog(HWND hwnd, char& given) : ProgramDialog(hwnd), buffer(&given) {}
+    DialogTraits traits() const override { return DialogTraits{kTitleHelp, kTitleButtons, {}}; }
 
-struct TitleState {
-    char* buffer = nullptr;
+    bool open() override {
+        SendDlgItemMessage(hwnd(), ids::kNewTitle, EM_LIMITTEXT, ReportParameters::kTitleSize, 0);
+        SetDlgItemText(hwnd(), ids::kNewTitle, buffer);
+        return true;
+    }
+
+    bool command(int id, WORD, HWND) override {
+        if (id != IDOK)
+            return false;
+        const std::string text =
+            controlText(hwnd(), ids::kNewTitle, ReportParameters::kTitleSize - 1);
+        std::snprintf(buffer, ReportParameters::kTitleSize, "%s", text.c_str());
+        EndDialog(hwnd(), 1);
+        return true;
+    }
+
+    char* buffer;
 };
-
-DialogStates<TitleState>& titleStates() {
-    static DialogStates<TitleState> open;
-    return open;
-}
-
-DialogTraits traits() {
-    return DialogTraits{kReportHelp, kButtons, help_contexts::kTransactionReportControls};
-}
 
 bool checked(HWND dialog, int id) {
     return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
@@ -108,11 +127,11 @@ bool readDate(HWND dialog, int id, Date& date) {
 }
 
 void fillRecords(HWND dialog, ReportDialogState& state, bool byCategory) {
-    state.records->clear();
+    state.records.clear();
     SetDlgItemText(dialog, ids::kRecordLabel,
                    messages().text(byCategory ? kSelectCategory : kSelectAccount));
     const RecordList& list = byCategory ? budget().categories : budget().accounts;
-    state.records->fill(list, 0);
+    state.records.fill(list, 0);
 }
 
 void showPrinters(HWND dialog, bool show) {
@@ -152,27 +171,27 @@ void remember(const TransactionReportParameters& settings) {
     memory.printerName[sizeof memory.printerName - 1] = '\0';
 }
 
-void initDialog(HWND dialog, const ReportDialogRequest& request) {
-    ReportDialogState* state = states().add(dialog, std::make_unique<ReportDialogState>());
-    state->request = request;
-    state->dialog = std::make_unique<WinDialog>(dialog);
-    state->records = std::make_unique<RecordListControl>(state->dialog.get(), ids::kRecords);
+} // namespace
+
+bool ReportDialogState::open() {
+    const HWND hdlg = hwnd();
+    ReportDialogState* state = this;
     const char* spinImages[4] = {"INCREMENT_BUTTON", "DECREMENT_BUTTON", "INCREMENT_BUTTON",
                                  "DECREMENT_BUTTON"};
     const int spinIds[4] = {ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown};
     for (int i = 0; i < 4; ++i)
-        state->spins[i] = std::make_unique<ODButtonCtl>(state->dialog.get(), spinIds[i],
-                                                        spinImages[i], shell().resources);
-    SendDlgItemMessage(dialog, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);
+        state->spins[i] = std::make_unique<ODButtonCtl>(&state->dialog, spinIds[i], spinImages[i],
+                                                        shell().resources);
+    SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);
 
     ReportDialogMemory& memory = reportDialogMemory();
     if (TransactionReportParameters* s = request.settings) {
-        enableControl(dialog, ids::kMemorize, false);
-        SetDlgItemText(dialog, ids::kTitle, s->title);
+        enableControl(hdlg, ids::kMemorize, false);
+        SetDlgItemText(hdlg, ids::kTitle, s->title);
         remember(*s);
         state->selection = s->selection;
     } else {
-        SetDlgItemText(dialog, ids::kTitle, messages().text(msg::kTransactionSummaryTitle));
+        SetDlgItemText(hdlg, ids::kTitle, messages().text(msg::kTransactionSummaryTitle));
     }
     if (memory.endDate.empty())
         memory.endDate = today();
@@ -180,28 +199,31 @@ void initDialog(HWND dialog, const ReportDialogRequest& request) {
         memory.startDate = memory.endDate;
         memory.startDate.day = 1;
     }
-    writeDate(dialog, ids::kStartDate, memory.startDate);
-    writeDate(dialog, ids::kEndDate, memory.endDate);
+    writeDate(hdlg, ids::kStartDate, memory.startDate);
+    writeDate(hdlg, ids::kEndDate, memory.endDate);
 
-    CheckDlgButton(dialog, ids::kDetail, memory.showDetail ? BST_CHECKED : 0);
-    CheckRadioButton(dialog, ids::kCategory, ids::kAccount,
+    CheckDlgButton(hdlg, ids::kDetail, memory.showDetail ? BST_CHECKED : 0);
+    CheckRadioButton(hdlg, ids::kCategory, ids::kAccount,
                      memory.byCategory ? ids::kCategory : ids::kAccount);
-    fillRecords(dialog, *state, memory.byCategory != 0);
+    fillRecords(hdlg, *state, memory.byCategory != 0);
     if (state->selection != 0) {
         const RecordList& list = memory.byCategory ? budget().categories : budget().accounts;
         if (const BudgetRecord* record = list.findById(state->selection))
-            state->records->selectText(record->listText());
+            state->records.selectText(record->listText());
     }
-    CheckRadioButton(dialog, ids::kExpenses, ids::kIncome,
+    CheckRadioButton(hdlg, ids::kExpenses, ids::kIncome,
                      memory.showIncome ? ids::kIncome : ids::kExpenses);
 
     if (memory.printerName[0] == '\0')
         GETDEFAULTPRINTER(memory.printerName);
-    fillPrinters(dialog, memory.printerName);
-    CheckRadioButton(dialog, ids::kScreen, ids::kPrinter,
+    fillPrinters(hdlg, memory.printerName);
+    CheckRadioButton(hdlg, ids::kScreen, ids::kPrinter,
                      memory.toPrinter ? ids::kPrinter : ids::kScreen);
-    showPrinters(dialog, memory.toPrinter != 0);
+    showPrinters(hdlg, memory.toPrinter != 0);
+    return true;
 }
+
+namespace {
 
 void stepDate(HWND dialog, int field, int days) {
     Date date;
@@ -220,7 +242,7 @@ void accept(HWND dialog, ReportDialogState& state, bool memorize) {
     made->toPrinter = checked(dialog, ids::kPrinter) ? 1 : 0;
     made->setTitle(controlText(dialog, ids::kTitle, kTitleLimit).c_str());
     const RecordList& list = made->byCategory ? budget().categories : budget().accounts;
-    const BudgetRecord* chosen = state.records->selectedRecord(list);
+    const BudgetRecord* chosen = state.records.selectedRecord(list);
     if (!readDate(dialog, ids::kStartDate, made->rangeStart) ||
         !readDate(dialog, ids::kEndDate, made->rangeEnd))
         return;
@@ -278,50 +300,46 @@ void accept(HWND dialog, ReportDialogState& state, bool memorize) {
     EndDialog(dialog, 1);
 }
 
-bool command(HWND dialog, ReportDialogState& state, int id) {
+} // namespace
+
+bool ReportDialogState::command(int id, WORD, HWND) {
+    const HWND hdlg = hwnd();
+    ReportDialogState& state = *this;
     switch (id) {
     case ids::kStartUp:
-        stepDate(dialog, ids::kStartDate, 1);
+        stepDate(hdlg, ids::kStartDate, 1);
         return true;
     case ids::kStartDown:
-        stepDate(dialog, ids::kStartDate, -1);
+        stepDate(hdlg, ids::kStartDate, -1);
         return true;
     case ids::kEndUp:
-        stepDate(dialog, ids::kEndDate, 1);
+        stepDate(hdlg, ids::kEndDate, 1);
         return true;
     case ids::kEndDown:
-        stepDate(dialog, ids::kEndDate, -1);
+        stepDate(hdlg, ids::kEndDate, -1);
         return true;
     case ids::kScreen:
-        showPrinters(dialog, false);
+        showPrinters(hdlg, false);
         return true;
     case ids::kPrinter:
-        showPrinters(dialog, true);
+        showPrinters(hdlg, true);
         return true;
     case ids::kCategory:
-        fillRecords(dialog, state, true);
+        fillRecords(hdlg, state, true);
         return true;
     case ids::kAccount:
-        fillRecords(dialog, state, false);
-        return true;
-    case kHelpButton:
-        showDialogHelp(dialog, kReportHelp);
-        return true;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
+        fillRecords(hdlg, state, false);
         return true;
     case IDOK:
-        accept(dialog, state, false);
+        accept(hdlg, state, false);
         return true;
     case ids::kMemorize:
-        accept(dialog, state, true);
+        accept(hdlg, state, true);
         return true;
     default:
         return false;
     }
 }
-
-} // namespace
 
 ReportDialogMemory& reportDialogMemory() {
     static ReportDialogMemory memory;
@@ -339,73 +357,19 @@ int openReportDialog(TransactionReportParameters* settings, int flag) {
 }
 
 BOOL REPORTPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        const auto* request = reinterpret_cast<const ReportDialogRequest*>(lParam);
-        initDialog(dialog, request ? *request : ReportDialogRequest{});
-        return TRUE;
-    }
-    ReportDialogState* state = states().find(dialog);
-    if (!state)
-        return FALSE;
-    if (message == WM_DESTROY) {
-        states().drop(dialog);
-        return FALSE;
-    }
-    if (message == WM_DRAWITEM) {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        for (const auto& spin : state->spins) {
-            if (spin && spin->Draw(item))
-                return TRUE;
-        }
-    }
-    if (handleCommonMessage(dialog, message, wParam, lParam, traits()))
-        return TRUE;
-    if (message != WM_COMMAND)
-        return FALSE;
-    return command(dialog, *state, LOWORD(wParam)) ? TRUE : FALSE;
+    return runDialog(dialog, message, wParam, lParam,
+                     [](HWND hwnd, LPARAM parameter) -> std::unique_ptr<ProgramDialog> {
+                         const auto* request =
+                             reinterpret_cast<const ReportDialogRequest*>(parameter);
+                         return std::make_unique<ReportDialogState>(
+                             hwnd, request ? *request : ReportDialogRequest{});
+                     });
 }
 
 BOOL NEWREPORTTITLEPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    static const DialogTraits titleTraits{kTitleHelp, kTitleButtons, {}};
-    switch (message) {
-    case WM_DESTROY:
-        titleStates().drop(dialog);
-        return FALSE;
-    case WM_INITDIALOG: {
-        // The buffer the caption is written back into, for OK.
-        auto state = std::make_unique<TitleState>();
-        state->buffer = reinterpret_cast<char*>(lParam);
-        titleStates().add(dialog, std::move(state));
-        SendDlgItemMessage(dialog, ids::kNewTitle, EM_LIMITTEXT, ReportParameters::kTitleSize, 0);
-        SetDlgItemText(dialog, ids::kNewTitle, reinterpret_cast<const char*>(lParam));
-        return TRUE;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK: {
-            const TitleState* state = titleStates().find(dialog);
-            if (char* buffer = state ? state->buffer : nullptr) {
-                const std::string text =
-                    controlText(dialog, ids::kNewTitle, ReportParameters::kTitleSize - 1);
-                std::snprintf(buffer, ReportParameters::kTitleSize, "%s", text.c_str());
-            }
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case kHelpButton:
-            showDialogHelp(dialog, kTitleHelp);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    default:
-        return handleCommonMessage(dialog, message, wParam, lParam, titleTraits) ? TRUE : FALSE;
-    }
+    return runDialog(dialog, message, wParam, lParam, makeWithParameter<TitleDialog, char>);
 }
 
 HWND newestReportDialog() {
-    return states().newest();
+    return openDialogs().newestWindow<ReportDialogState>();
 }

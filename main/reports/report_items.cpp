@@ -131,6 +131,44 @@ int ReportItems::extentColumns(const ReportItem& item, const ItemMetrics& metric
     return metrics.lineHeight * metrics.iconWidth / metrics.iconHeight / metrics.columnWidth + 1;
 }
 
+std::vector<int> ReportItems::pageStarts(int linesPerPage) const {
+    enum : std::uint8_t { kBlank, kShown, kKept };
+    int last = -1;
+    for (const ReportItem& item : items_)
+        last = std::max(last, item.effectiveRow());
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(last + 1), kBlank);
+    for (const ReportItem& item : items_) {
+        std::uint8_t& row = rows[static_cast<std::size_t>(item.effectiveRow())];
+        row = std::max<std::uint8_t>(row, item.keepWithPrevious ? kKept : kShown);
+    }
+    const auto at = [&rows](int row) { return rows[static_cast<std::size_t>(row)]; };
+
+    std::vector<int> starts{0};
+    const int lines = std::max(1, linesPerPage);
+    for (int start = 0; start + lines <= last;) {
+        const int next = start + lines;
+        int probe = next;
+        while (probe <= last && at(probe) == kBlank)
+            ++probe;
+        int moved = next;
+        while (probe <= last && at(probe) == kKept) {
+            int above = probe - 1;
+            while (above > start && at(above) == kBlank)
+                --above;
+            // A page of nothing but kept rows is parted where it is full.
+            if (above <= start) {
+                moved = next;
+                break;
+            }
+            moved = above;
+            probe = above;
+        }
+        start = moved;
+        starts.push_back(start);
+    }
+    return starts;
+}
+
 std::string reportText(const ReportItems& items) {
     std::vector<std::string> lines;
     for (const ReportItem& item : items.items()) {

@@ -63,6 +63,9 @@ struct ReportItem {
     // The font the user chose for this item; null = derived from the window font.
     const ReportFont* itemFont = nullptr;
     int lineSpan = 1;
+    // A printed page never parts this item's row from the last row above it that shows
+    // something (a total from its group's last line).
+    bool keepWithPrevious = false;
     std::string text;
 
     int effectiveRow() const { return row + rowOffset; }
@@ -127,6 +130,9 @@ public:
     int hitTest(int column, int row) const;
     // Moves every item down by the extra rows of taller items before it (lineSpan).
     void layOut();
+    // The first effective row of each printed page of `linesPerPage` rows, the first page's 0
+    // included: a page ends early rather than part a row kept with the one above it.
+    std::vector<int> pageStarts(int linesPerPage) const;
 
     // Counts an item of `textLength` characters in the accounting.
     static std::size_t itemBytes(std::size_t textLength);
@@ -153,6 +159,12 @@ std::string reportText(const ReportItems& items);
 // The clipboard form: items of one row joined by tabs in the order they were added, a line
 // break for each row stepped over, icon items as empty pieces.
 std::string clipboardText(const ReportItems& items);
+
+// Marks a total's item (null when the report was full) to print with the row above it.
+inline void keepWithPrevious(ReportItem* item) {
+    if (item)
+        item->keepWithPrevious = true;
+}
 
 // An amount in the form AmountChar writes, for totals that may go beyond 32 bits.
 std::string amountText(std::int64_t units);

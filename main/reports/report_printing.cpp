@@ -21,16 +21,18 @@ void printReportItems(HDC hdc, const ReportItems& items, const ReportFont& windo
     const int lineHeight = std::max(1, metrics.tmHeight + metrics.tmExternalLeading);
     const int columnWidth = std::max(1, metrics.tmAveCharWidth);
     const int linesPerPage = std::max(1, GetDeviceCaps(hdc, VERTRES) / lineHeight);
+    const std::vector<int> starts = items.pageStarts(linesPerPage);
 
-    int pageStart = 0;
+    std::size_t page = 0;
     HFONT selected = printFont->handle;
     for (const ReportItem& item : items.items()) {
         if (!*printing)
             break;
-        while (item.effectiveRow() >= pageStart + linesPerPage) {
+        while (page + 1 < starts.size() && item.effectiveRow() >= starts[page + 1]) {
             Escape(hdc, NEWFRAME, 0, nullptr, nullptr);
-            pageStart += linesPerPage;
+            ++page;
         }
+        const int pageStart = starts[page];
         if (item.isIcon() || item.effectiveRow() < pageStart)
             continue;
         const ReportFont* font = item.itemFont ? fonts.forPrinter(*item.itemFont, hdc)

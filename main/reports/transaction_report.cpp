@@ -193,12 +193,12 @@ void buildTransactionReport(const TransactionReportParameters& s, ReportItems& i
             items.addText(amountOf(*t), kAmountColumn, r, kRight, t, openRecordAction);
             r += 1;
         }
-        items.addText("______", kAmountColumn, r, kRight);
+        keepWithPrevious(items.addText("______", kAmountColumn, r, kRight));
         r += 1;
-        items.addText(messages().text(msg::kTotal), kDateColumn, r, kBold);
-        items.addText(amountText(total), kAmountColumn, r, kRightBold);
+        keepWithPrevious(items.addText(messages().text(msg::kTotal), kDateColumn, r, kBold));
+        keepWithPrevious(items.addText(amountText(total), kAmountColumn, r, kRightBold));
         r += 2;
     }
-    items.addText(messages().text(kGrandTotal), kDateColumn, r, kBold);
-    items.addText(amountText(grandTotal), kAmountColumn, r, kRightBold);
+    keepWithPrevious(items.addText(messages().text(kGrandTotal), kDateColumn, r, kBold));
+    keepWithPrevious(items.addText(amountText(grandTotal), kAmountColumn, r, kRightBold));
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "main/dialogs/dialog_engine.h"
 #include "main/document/account.h"
 #include "main/document/budget_file.h"
 #include "main/document/posting.h"
@@ -28,7 +29,6 @@ using namespace winsys;
 
 namespace {
 
-constexpr const char* kHelpFile = "VARNOLT.HLP";
 constexpr const char* kMenuNames[FrameWindow::kMenuCount] = {
     "VARNOLT_MENU", "VARNOLT_GRAPH_MENU", "VARNOLT_PIE_MENU", "VARNOLT_CAL_MENU"};
 constexpr int kWindowPopupAt[FrameWindow::kMenuCount] = {6, 7, 7, 7};
@@ -181,7 +181,9 @@ void FrameWindow::setToolbarHeight(int height) {
 }
 
 MdiChildWindow* FrameWindow::activeChild() const {
-    auto active = reinterpret_cast<HWND>(sendToClient(WM_MDIGETACTIVE, 0, 0));
+    // The handle is the low word; the high word says whether the child is maximized.
+    const auto answer = static_cast<std::uintptr_t>(sendToClient(WM_MDIGETACTIVE, 0, 0));
+    const HWND active = hwndFromWord(LOWORD(answer));
     if (!active)
         return nullptr;
     for (MdiChildWindow* child : children_)
@@ -664,14 +666,24 @@ void FrameWindow::destroyToolbar() {
     setToolbarHeight(0);
 }
 
-BOOL ABOUTPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG)
-        return TRUE;
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        EndDialog(dialog, IDOK);
-        return TRUE;
+namespace {
+
+// Help, About: OK or Esc closes it.
+struct AboutDialog final : ProgramDialog {
+    using ProgramDialog::ProgramDialog;
+    DialogTraits traits() const override { return {}; }
+    bool command(int id, WORD, HWND) override {
+        if (id != IDOK && id != IDCANCEL)
+            return false;
+        EndDialog(hwnd(), IDOK);
+        return true;
     }
-    return FALSE;
+};
+
+} // namespace
+
+BOOL ABOUTPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return runDialog(dialog, message, wParam, lParam, makePlain<AboutDialog>);
 }
 
 LRESULT VNMAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

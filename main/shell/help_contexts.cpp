@@ -12,7 +12,8 @@ int childCommandHelpContext(int command) {
 }
 
 void showMenuHelp(winsys::HWND owner, int context) {
-    winsys::WinHelp(owner, "VARNOLT.HLP", context ? winsys::HELP_CONTEXT : winsys::HELP_INDEX,
+    winsys::WinHelp(owner, help_contexts::kHelpFile,
+                    context ? winsys::HELP_CONTEXT : winsys::HELP_INDEX,
                     static_cast<std::uintptr_t>(context));
 }
 

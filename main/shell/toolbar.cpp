@@ -1,11 +1,11 @@
 #include "main/shell/toolbar.h"
 
 #include <array>
-#include <map>
 #include <memory>
 
 #include "classlib/framework/controls.h"
 #include "classlib/framework/dialog.h"
+#include "main/dialogs/dialog_engine.h"
 #include "main/document/program_state.h"
 #include "main/shell/shell_state.h"
 
@@ -25,22 +25,72 @@ bool frameOwnCommand(int command) {
     return command == 27 || command == 13 || command == 2 || command == 3 || command == 7;
 }
 
-struct Toolbar {
-    std::unique_ptr<WinDialog> dialog;
-    std::array<std::unique_ptr<ODButtonCtl>, kToolbarButtons> buttons;
+// The strip of picture buttons below the menu: a modeless dialog owned by the frame.
+class Toolbar final : public ProgramDialog {
+public:
+    explicit Toolbar(HWND hwnd) : ProgramDialog(hwnd) {
+        for (std::size_t i = 0; i < buttons_.size(); ++i) {
+            controls_[i] = kToolbarTable[i].control;
+            buttons_[i] = std::make_unique<ODButtonCtl>(&dialog, kToolbarTable[i].control,
+                                                        kToolbarTable[i].bitmap, shell().resources);
+        }
+    }
+
+    // Every button shows the hand; the strip has no help page of its own.
+    DialogTraits traits() const override { return DialogTraits{0, controls_, {}}; }
+
+    bool command(int id, WORD, HWND) override {
+        for (const ToolbarButton& button : kToolbarTable)
+            if (button.control == id) {
+                // The strip does not keep the keyboard: it goes back to the frame, and to the
+                // frame again when a dialog the command opens ends, so that the frame's keys
+                // (Ctrl+N) work at once.
+                const HWND frameWindow = GetParent(hwnd());
+                SetFocus(frameWindow);
+                SendMessage(frameWindow, WM_COMMAND, static_cast<WPARAM>(button.command), 0);
+                return true;
+            }
+        // Esc in the strip is not a Cancel that could end it.
+        return id == IDCANCEL;
+    }
+
+    bool drawItem(const DRAWITEMSTRUCT& item) override {
+        for (std::size_t i = 0; i < buttons_.size(); ++i) {
+            if (!buttons_[i]->Draw(&item))
+                continue;
+            // The description of the command shows while the button is held down.
+            if ((item.itemState & ODS_SELECTED) && shell().statusLine)
+                SendMessage(shell().statusLine, WM_USER + 2,
+                            static_cast<WPARAM>(kToolbarTable[i].command), 0);
+            return true;
+        }
+        return false;
+    }
+
+    bool message(UINT message, WPARAM, LPARAM) override {
+        switch (message) {
+        case WM_USER + 2:
+            for (const ToolbarButton& button : kToolbarTable)
+                EnableWindow(GetDlgItem(hwnd(), button.control),
+                             toolbarButtonEnabled(button.control) ? TRUE : FALSE);
+            return true;
+        case WM_USER + 3:
+            DestroyWindow(hwnd());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    ~Toolbar() override {
+        if (shell().toolbar == hwnd())
+            shell().toolbar = nullptr;
+    }
+
+private:
+    std::array<std::unique_ptr<ODButtonCtl>, kToolbarButtons> buttons_;
+    std::array<int, kToolbarButtons> controls_{};
 };
-
-// Dialog windows carry no extra bytes of their own, so each toolbar's buttons are found by
-// its window.
-std::map<HWND, std::unique_ptr<Toolbar>>& toolbars() {
-    static std::map<HWND, std::unique_ptr<Toolbar>> all;
-    return all;
-}
-
-Toolbar* toolbarOf(HWND dialog) {
-    auto it = toolbars().find(dialog);
-    return it == toolbars().end() ? nullptr : it->second.get();
-}
 
 } // namespace
 
@@ -84,62 +134,5 @@ HWND createToolbar(HWND frame, HINSTANCE resources) {
 }
 
 BOOL BUTTONPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    Toolbar* bar = toolbarOf(dialog);
-    switch (message) {
-    case WM_INITDIALOG: {
-        auto owned = std::make_unique<Toolbar>();
-        Toolbar* made = owned.get();
-        toolbars()[dialog] = std::move(owned);
-        made->dialog = std::make_unique<WinDialog>(dialog);
-        for (int i = 0; i < kToolbarButtons; ++i)
-            made->buttons[static_cast<std::size_t>(i)] =
-                std::make_unique<ODButtonCtl>(made->dialog.get(), kToolbarTable[i].control,
-                                              kToolbarTable[i].bitmap, shell().resources);
-        return TRUE;
-    }
-    case WM_SETCURSOR: {
-        if (LOWORD(static_cast<std::uintptr_t>(lParam)) != HTCLIENT)
-            return FALSE;
-        auto over = reinterpret_cast<HWND>(wParam);
-        SetCursor(over == dialog ? shell().arrowCursor : shell().handCursor);
-        return TRUE;
-    }
-    case WM_DRAWITEM: {
-        if (!bar)
-            return FALSE;
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        for (std::size_t i = 0; i < bar->buttons.size(); ++i) {
-            if (!bar->buttons[i]->Draw(item))
-                continue;
-            // The description of the command shows while the button is held down.
-            if ((item->itemState & ODS_SELECTED) && shell().statusLine)
-                SendMessage(shell().statusLine, WM_USER + 2,
-                            static_cast<WPARAM>(kToolbarTable[i].command), 0);
-            return TRUE;
-        }
-        return FALSE;
-    }
-    case WM_COMMAND:
-        for (const ToolbarButton& button : kToolbarTable)
-            if (button.control == LOWORD(wParam)) {
-                SendMessage(GetParent(dialog), WM_COMMAND, static_cast<WPARAM>(button.command), 0);
-                return TRUE;
-            }
-        return FALSE;
-    case WM_USER + 2:
-        for (const ToolbarButton& button : kToolbarTable)
-            EnableWindow(GetDlgItem(dialog, button.control),
-                         toolbarButtonEnabled(button.control) ? TRUE : FALSE);
-        return TRUE;
-    case WM_USER + 3:
-        DestroyWindow(dialog);
-        return TRUE;
-    case WM_DESTROY:
-        toolbars().erase(dialog);
-        if (shell().toolbar == dialog)
-            shell().toolbar = nullptr;
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return runDialog(dialog, message, wParam, lParam, makePlain<Toolbar>);
 }

@@ -14,6 +14,7 @@
 
 #include "platform/gui/font_dialog.h"
 #include "platform/qt/device_context.h"
+#include "platform/qt/modal.h"
 #include "platform/qt/window_system.h"
 
 namespace winsys {
@@ -96,16 +97,16 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
         return chooser()(*cf);
     qt::ensureApplication();
 
-    QWidget* parent = nullptr;
-    if (qt::Window* w = qt::find(cf->hwndOwner))
-        parent = w->outer;
-    QDialog dialog(parent);
+    QDialog dialog(qt::modalParent(cf->hwndOwner));
     dialog.setWindowTitle(QStringLiteral("Font"));
     auto* layout = new QVBoxLayout(&dialog);
     // The platform's font chooser, embedded so that the text colour can sit beside it.
     auto* fonts = new QFontDialog(&dialog);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOption(QFontDialog::NoButtons);
+    // Esc and Enter inside the chooser end the whole dialog, not just the embedded chooser.
+    QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
     if (cf->Flags & CF_INITTOLOGFONTSTRUCT)
         fonts->setCurrentFont(fontFromLogFont(*cf->lpLogFont));
     layout->addWidget(fonts);
@@ -128,7 +129,7 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
 
-    if (dialog.exec() != QDialog::Accepted)
+    if (qt::runModal(dialog, cf->hwndOwner) != QDialog::Accepted)
         return FALSE;
     QFont chosen = fonts->currentFont();
     if (!(cf->Flags & CF_EFFECTS)) {

@@ -718,7 +718,8 @@ public:
     }
 
     QWidget* widget() const override { return widget_; }
-    QLabel* label() const { return label_; }
+    // The text label, null for an icon or a frame.
+    QLabel* label() const { return icon_ ? nullptr : label_; }
     bool noPrefix() const { return noPrefix_; }
     std::string text() const override { return text_; }
     void setText(const std::string& text) override {
@@ -1255,8 +1256,10 @@ bool NativeControl::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn:
         if (Window* w = find(hwnd_)) {
-            if (Window* dialog = find(w->parent))
+            if (Window* dialog = find(w->parent); dialog && dialog->kind == Kind::Dialog) {
                 dialog->lastFocus = hwnd_;
+                focusMovedInDialog(*dialog, *w);
+            }
         }
         focusChanged(true);
         break;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/qt/controls.h"
+#include "platform/qt/modal.h"
 #include "platform/qt/window_system.h"
 
 namespace winsys::qt {
@@ -211,6 +212,8 @@ HWND createDialogWindow(HINSTANCE library, const char* templateName, HWND owner,
     if (!(tmpl->style & WS_CHILD) && dialog && dialog->outer)
         dialog->outer->setFixedSize(dialog->outer->size());
 
+    if (HWND def = defaultButton(hdlg))
+        dialog->defaultId = find(def)->id;
     HWND focus = firstTabStop(hdlg);
     if (proc && proc(hdlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param) && find(focus)) {
         focusField(focus);
@@ -238,6 +241,23 @@ QSize baseUnitsOf(const QFont& font) {
     int letters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return QSize((letters / 26 + 1) / 2, metrics.height());
+}
+
+void focusMovedInDialog(Window& dialog, Window& control) {
+    const ButtonRole role = buttonRole(control);
+    const bool pushButton = role == ButtonRole::Push || role == ButtonRole::DefaultPush;
+    const int wanted = pushButton ? control.id : dialog.defaultId;
+    for (HWND child : childrenOf(dialog.hwnd)) {
+        Window* c = find(child);
+        if (!c)
+            continue;
+        const ButtonRole r = buttonRole(*c);
+        if (r != ButtonRole::Push && r != ButtonRole::DefaultPush)
+            continue;
+        const bool isDefault = wanted != 0 && c->id == wanted;
+        if ((r == ButtonRole::DefaultPush) != isDefault)
+            SendMessage(child, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
 }
 
 LRESULT dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -300,38 +320,32 @@ int DialogBoxParam(HINSTANCE library, const char* templateName, HWND owner, DLGP
         return -1;
     Window* w = find(hdlg);
     w->modal = true;
-    Window* ownerWindow = find(owner);
-    HWND ownerTop = ownerWindow ? topLevelOf(*ownerWindow)->hwnd : nullptr;
-    bool reenable = ownerTop && IsWindowEnabled(ownerTop);
-    if (reenable)
-        EnableWindow(ownerTop, FALSE);
-    if (!w->ended)
-        ShowWindow(hdlg, SW_SHOWNORMAL);
     int result = 0;
-    MSG msg;
-    for (;;) {
-        w = find(hdlg);
-        if (!w)
-            break;
-        if (w->ended) {
-            result = w->result;
-            break;
+    {
+        ModalRun run(owner, w->outer, hdlg);
+        if (!w->ended)
+            ShowWindow(hdlg, SW_SHOWNORMAL);
+        MSG msg;
+        for (;;) {
+            w = find(hdlg);
+            if (!w)
+                break;
+            if (w->ended) {
+                result = w->result;
+                break;
+            }
+            if (!GetMessage(&msg, nullptr, 0, 0)) {
+                // The program is ending: leave the quit for the outer loop.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (!IsDialogMessage(hdlg, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
         }
-        if (!GetMessage(&msg, nullptr, 0, 0)) {
-            // The program is ending: leave the quit for the outer loop.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (!IsDialogMessage(hdlg, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
+        DestroyWindow(hdlg);
     }
-    if (reenable)
-        EnableWindow(ownerTop, TRUE);
-    DestroyWindow(hdlg);
-    if (reenable)
-        SetActiveWindow(ownerTop);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/gui/commdlg.h"
+#include "platform/qt/modal.h"
 #include "platform/qt/window_system.h"
 
 namespace winsys {
@@ -41,7 +42,12 @@ QStringList nameFilters(const char* list) {
             if (pattern.toLower() != pattern)
                 both << pattern.toLower();
         }
-        filters << QStringLiteral("%1 [%2]").arg(description, both.join(' '));
+        // Qt reads a filter's patterns from its last parenthesised group, so the
+        // description's own "(*.BGT)" gives way to the list that matches either case.
+        const qsizetype open = description.lastIndexOf('(');
+        if (open >= 0 && description.trimmed().endsWith(')'))
+            description = description.left(open).trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(description, both.join(' '));
     }
     return filters;
 }
@@ -69,8 +75,7 @@ BOOL runDialog(OPENFILENAME* ofn, bool save) {
     if (chooser())
         return chooser()(*ofn, save);
     ensureApplication();
-    Window* owner = find(ofn->hwndOwner);
-    QWidget* parent = owner ? topLevelOf(*owner)->outer.data() : nullptr;
+    QWidget* parent = modalParent(ofn->hwndOwner);
 
     QString title = ofn->lpstrTitle ? toQt(ofn->lpstrTitle) : QString();
     const DialogTemplate* tmpl = (ofn->Flags & OFN_ENABLETEMPLATE) && ofn->lpTemplateName
@@ -133,7 +138,8 @@ BOOL runDialog(OPENFILENAME* ofn, bool save) {
         }
     }
     BOOL result = FALSE;
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    if (runModal(dialog, ofn->hwndOwner) == QDialog::Accepted &&
+        !dialog.selectedFiles().isEmpty()) {
         int filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
         ofn->nFilterIndex = static_cast<DWORD>(filterIndex + 1);
         result = finish(*ofn, dialog.selectedFiles().first()) ? TRUE : FALSE;

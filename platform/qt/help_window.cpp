@@ -544,14 +544,28 @@ private:
     }
 
     HelpWindow& window() {
-        if (!window_)
+        if (!window_) {
             window_ = new HelpWindow(file_);
+            placeOnScreen(*window_);
+        }
         if (window_->isMinimized())
             window_->showNormal();
         window_->show();
         window_->raise();
         window_->activateWindow();
         return *window_;
+    }
+
+    // Whole on the screen the program is on, at most its natural size, in the middle.
+    static void placeOnScreen(QWidget& window) {
+        QScreen* screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen()
+                                                       : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QSize size = window.size().boundedTo(area.size() * 9 / 10);
+        window.resize(size);
+        window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
     }
 
     // Beside the control that has the focus, or at the mouse pointer when none has.

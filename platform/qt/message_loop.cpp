@@ -19,6 +19,7 @@
 
 #include "platform/qt/controls.h"
 #include "platform/qt/device_context.h"
+#include "platform/qt/modal.h"
 #include "platform/qt/shell_drop.h"
 #include "platform/qt/window_system.h"
 
@@ -386,6 +387,26 @@ bool redeliverKey(const MSG& msg) {
     QApplication::sendEvent(saved.target, &event);
     l.redelivering = previous;
     return true;
+}
+
+void pumpOnce() {
+    ensureApplication();
+    installInputFilter();
+    Loop& l = loop();
+    flushDeferredDeletes();
+    MSG msg;
+    if (takeMessage(&msg, nullptr, 0, 0, true)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        return;
+    }
+    ++l.depth;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    --l.depth;
+}
+
+bool quitPending() {
+    return loop().quit;
 }
 
 void setInputRestriction(HWND hwnd) {

@@ -12,6 +12,7 @@
 
 #include "platform/core/profile.h"
 #include "platform/core/text.h"
+#include "platform/qt/modal.h"
 #include "platform/qt/window_system.h"
 
 namespace winsys::qt::printers {
@@ -144,11 +145,8 @@ bool runSettingsDialog(HWND owner, const PrinterIdentity& who, DEVMODE& mode) {
     else
         printer.setPrinterName(who.device);
     printer.setPageLayout(layoutOf(mode));
-    QWidget* parent = nullptr;
-    if (Window* w = find(owner))
-        parent = w->outer;
-    QPageSetupDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    QPageSetupDialog dialog(&printer, modalParent(owner));
+    if (runModal(dialog, owner) != QDialog::Accepted)
         return false;
     const QPageLayout layout = printer.pageLayout();
     const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);

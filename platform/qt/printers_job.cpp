@@ -4,6 +4,8 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <dlfcn.h>
 
 #include <cstring>
@@ -121,6 +123,11 @@ public:
         }
         working_ = temp.fileName();
         temp.close();
+        // The temporary file is private to its maker; the finished document gets the mode of
+        // any file the user makes.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(QFile::encodeName(working_).constData(), 0666 & ~mask);
         printer_.setDocName(toQt(documentName.c_str()));
         printer_.setOutputFileName(working_);
         if (!painter_.begin(&printer_)) {

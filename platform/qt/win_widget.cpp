@@ -1,6 +1,10 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 #include "platform/qt/window_system.h"
 
@@ -139,6 +143,33 @@ void WinWidget::mouseDoubleClickEvent(QMouseEvent* event) {
         sendMouse(doubles ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, event);
     else if (event->button() == Qt::RightButton)
         sendMouse(doubles ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN, event);
+}
+
+void WinWidget::wheelEvent(QWheelEvent* event) {
+    Window* w = qt::find(hwnd_);
+    if (!w) {
+        event->ignore();
+        return;
+    }
+    // A notch of the wheel moves as three clicks on the scroll bar's arrow, the way the
+    // desktop scrolls; Shift, or a sideways wheel, scrolls across.
+    const QPoint delta = event->angleDelta();
+    const bool across = delta.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+    QScrollBar* bar = across ? w->hbar.data() : w->vbar.data();
+    if (!bar || !bar->isVisible()) {
+        event->ignore();
+        return;
+    }
+    wheelRest_ += delta.x() != 0 ? delta.x() : delta.y();
+    const int notches = wheelRest_ / kWheelNotch;
+    wheelRest_ -= notches * kWheelNotch;
+    const UINT message = across ? WM_HSCROLL : WM_VSCROLL;
+    const WPARAM code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int i = 0; i < std::abs(notches) * kWheelLines && qt::find(hwnd_); ++i)
+        SendMessage(hwnd_, message, code, 0);
+    if (notches != 0 && qt::find(hwnd_))
+        SendMessage(hwnd_, message, SB_ENDSCROLL, 0);
+    event->accept();
 }
 
 void WinWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -198,6 +198,11 @@ Window* windowOf(const QWidget* widget) {
         QVariant v = w->property(kHandleProperty);
         if (v.isValid())
             return find(hwndFromWord(static_cast<WORD>(v.toUInt())));
+        // A window of Qt's own (a message box, a file chooser) is not part of the window that
+        // owns it, which a modal window disables; only a pop-up (a drop-down list, a menu)
+        // belongs to the window it drops from.
+        if (w->isWindow() && w->windowType() != Qt::Popup)
+            return nullptr;
     }
     return nullptr;
 }
@@ -283,6 +288,11 @@ void buildFrame(Window& w, Window* parentWindow, int x, int y, int width, int he
             flags |= Qt::FramelessWindowHint;
         else if (!(w.style & WS_SYSMENU))
             flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        else if (w.kind == Kind::Dialog)
+            // A dialog's frame has its title and close box only: it is neither minimized nor
+            // maximized.
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint;
     }
     bool inMdi = parentWindow && parentWindow->kind == Kind::MdiClient;
     auto* frame = new FrameWidget(w.hwnd, inMdi ? nullptr : parentWidget, flags);

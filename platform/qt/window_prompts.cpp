@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "platform/gui/window_prompts.h"
+#include "platform/qt/modal.h"
 #include "platform/qt/window_system.h"
 
 namespace winsys {
@@ -17,9 +18,7 @@ public:
 
     int messageBox(HWND owner, const char* text, const char* caption, UINT type) override {
         ensureApplication();
-        Window* w = find(owner);
-        QWidget* parent = w ? topLevelOf(*w)->outer.data() : QApplication::activeWindow();
-        QMessageBox box(parent);
+        QMessageBox box(modalParent(owner));
         box.setWindowTitle(toQt(caption ? caption : "Error"));
         box.setText(toQt(text ? text : ""));
         switch (type & MB_ICONMASK) {
@@ -79,7 +78,8 @@ public:
         for (const Choice& c : choices)
             if (c.id == IDCANCEL || (choices.size() == 1 && c.id == IDOK))
                 box.setEscapeButton(c.button);
-        int answer = box.exec();
+        runModal(box, owner);
+        const QMessageBox::StandardButton answer = box.standardButton(box.clickedButton());
         for (const Choice& c : choices)
             if (c.button == answer)
                 return c.id;

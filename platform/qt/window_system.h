@@ -95,6 +95,9 @@ struct Window {
     bool ended = false;
     int result = 0;
     HWND lastFocus = nullptr;
+    // The template's default push button, which is the default again whenever the focus is
+    // on a control other than a push button.
+    int defaultId = 0;
     HMENU dialogMenu = nullptr;
 
     // MDI client.
@@ -154,6 +157,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -164,7 +168,12 @@ protected:
 private:
     void sendMouse(UINT message, QMouseEvent* event);
 
+    static constexpr int kWheelNotch = 120;
+    static constexpr int kWheelLines = 3;
+
     HWND hwnd_;
+    // The part of a wheel turn that has not made a whole notch yet (fine-grained wheels).
+    int wheelRest_ = 0;
     QImage image_;
     QRegion invalid_;
     bool erase_ = true;
@@ -208,6 +217,9 @@ void adoptMdiChild(Window& client, Window& child, QWidget* frame, int x, int y, 
 
 // Dialogs.
 LRESULT dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The focus moved to `control` of `dialog`: a push button that has the focus is the one Enter
+// presses, and is drawn so; elsewhere the template's default button is.
+void focusMovedInDialog(Window& dialog, Window& control);
 QFont dialogFont(const std::string& face, int points);
 QSize baseUnitsOf(const QFont& font);
 

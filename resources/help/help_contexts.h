@@ -22,6 +22,9 @@ constexpr int lookUp(std::span<const Pair> table, int id) {
     return 0;
 }
 
+// The file name the program asks WinHelp for.
+inline constexpr const char* kHelpFile = "VARNOLT.HLP";
+
 inline constexpr int kIntroduction = 1;
 
 // F1 on a highlighted menu command (help mode); the first match wins. Calendar (65) opens its

@@ -1,0 +1,375 @@
+// The real program under a user's keys and clicks: the frame, its message loop, its dialogs and
+// the message boxes they show, driven through Qt's window-system input rather than by calling
+// procedures.
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "main/dialogs/transaction_fields.h"
+#include "main/document/program_state.h"
+#include "main/shell/application.h"
+#include "main/shell/shell_state.h"
+#include "platform/qt/window_system.h"
+#include "shell_test_support.h"
+#include "user_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UserInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsys::qt::ensureApplication();
+        resetProgram();
+        // Nothing an earlier run left in the queue (its quit above all) reaches this one.
+        winsys::MSG stale;
+        while (winsys::PeekMessage(&stale, nullptr, 0, 0, winsys::PM_REMOVE)) {
+        }
+    }
+
+    // Runs the program as its `main` does, while `user` works it; the program must end by the
+    // user's own Exit.
+    void run(UserDriver& user, const std::string& commandLine = {}) {
+        VarnoltMain(commandLine, winsys::SW_SHOWNORMAL);
+        EXPECT_EQ(user.stuckAt(), "") << "the program stopped answering";
+        EXPECT_TRUE(user.finished());
+    }
+
+    static bool frameActive() { return UserDriver::activeTitleStarts("Varnolt"); }
+
+    // Opens a frame menu with Alt and its letter, then the item with its letter.
+    static void menu(UserDriver& user, char popup, char item) {
+        user.then(std::string("frame, for menu ") + popup, frameActive,
+                  [popup] { UserDriver::press(Qt::Key_A + (popup - 'A'), Qt::AltModifier); })
+            .then(std::string("menu open, for item ") + item, UserDriver::menuOpen,
+                  [item] { UserDriver::press(Qt::Key_A + (item - 'A')); });
+    }
+
+    // File, Exit; a question about saving is answered No.
+    static void exitProgram(UserDriver& user) { menu(user, 'F', 'X'); }
+
+    // A copy of the sample budget, so that the program may save it.
+    std::string sampleCopy() {
+        const char* data = std::getenv("VARNOLT_TEST_DATA");
+        const fs::path sample =
+            fs::path(data ? data : "tests/data") / "../../samples/household.bgt";
+        dir_ = fs::temp_directory_path() / ("varnolt-user-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        const fs::path copy = dir_ / "household.bgt";
+        fs::copy_file(sample, copy, fs::copy_options::overwrite_existing);
+        return copy.string();
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!dir_.empty())
+            fs::remove_all(dir_, ignored);
+    }
+
+    static QWidget* widgetOf(winsys::HWND hwnd) {
+        winsys::qt::Window* w = winsys::qt::find(hwnd);
+        return w ? (w->control ? w->control->widget() : w->outer.data()) : nullptr;
+    }
+
+    ScopedWinIni ini_{"[Varnolt]\nToolbar=YES\nAutoReport=YES\n"};
+    fs::path dir_;
+};
+
+enum class Close { Enter, Escape, Button, CloseBox };
+
+struct BoxCase {
+    const char* name;
+    // The menu and item letters that open the dialog; none for Ctrl+N.
+    char popup;
+    char item;
+    const char* dialog;
+    const char* message;
+    Close close;
+};
+
+class ValidationMessageTest : public UserInputTest,
+                              public ::testing::WithParamInterface<BoxCase> {};
+
+// A dialog's validation message closes as the user closes it, and leaves its dialog working:
+// the dialog answers Esc afterwards, and the program still exits through its menu.
+TEST_P(ValidationMessageTest, ClosesAndLeavesItsDialogUsable) {
+    const BoxCase& c = GetParam();
+    const QString dialog = QString::fromLatin1(c.dialog);
+    const QString message = QString::fromLatin1(c.message);
+    UserDriver user;
+    if (c.popup)
+        menu(user, c.popup, c.item);
+    else
+        user.then("frame", frameActive, [] { UserDriver::press(Qt::Key_N, Qt::ControlModifier); });
+    user.then(
+            "the dialog", [dialog] { return UserDriver::activeTitle(dialog); },
+            [] { UserDriver::press(Qt::Key_Return); })
+        .then(
+            "the message", [message] { return UserDriver::messageBoxSays(message); },
+            [c] {
+                switch (c.close) {
+                case Close::Enter:
+                    UserDriver::press(Qt::Key_Return);
+                    break;
+                case Close::Escape:
+                    UserDriver::press(Qt::Key_Escape);
+                    break;
+                case Close::Button:
+                    UserDriver::click("OK");
+                    break;
+                case Close::CloseBox:
+                    UserDriver::closeBox();
+                    break;
+                }
+            })
+        .then(
+            "the dialog again", [dialog] { return UserDriver::activeTitle(dialog); },
+            [] {
+                // A dialog's frame offers neither minimize nor maximize.
+                const Qt::WindowFlags flags = UserDriver::activeWindow()->windowFlags();
+                EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+                EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+                UserDriver::press(Qt::Key_Escape);
+            });
+    exitProgram(user);
+    run(user);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ValidationMessageTest,
+    ::testing::Values(
+        BoxCase{"AccountEnter", 'A', 'N', "Define Account", "Account Name Missing", Close::Enter},
+        BoxCase{"AccountEscape", 'A', 'N', "Define Account", "Account Name Missing", Close::Escape},
+        BoxCase{"AccountButton", 'A', 'N', "Define Account", "Account Name Missing", Close::Button},
+        BoxCase{"AccountCloseBox", 'A', 'N', "Define Account", "Account Name Missing",
+                Close::CloseBox},
+        BoxCase{"CategoryEnter", 'C', 'N', "Define Simple Category", "Category Name Missing",
+                Close::Enter},
+        BoxCase{"CategoryEscape", 'C', 'N', "Define Simple Category", "Category Name Missing",
+                Close::Escape},
+        BoxCase{"TransactionEnter", 0, 0, "Define Transaction", "Account Not Selected",
+                Close::Enter},
+        BoxCase{"TransactionEscape", 0, 0, "Define Transaction", "Account Not Selected",
+                Close::Escape}),
+    [](const ::testing::TestParamInfo<BoxCase>& tested) { return std::string(tested.param.name); });
+
+TEST_F(UserInputTest, FutureTransactionOnTodayIsRefusedAndTheDialogStaysUsable) {
+    UserDriver user;
+    user.then("frame", frameActive, [] { UserDriver::press(Qt::Key_T, Qt::AltModifier); })
+        .then("transaction menu", UserDriver::menuOpen, [] { UserDriver::press(Qt::Key_F); })
+        .then("future menu", UserDriver::menuOpen, [] { UserDriver::press(Qt::Key_N); })
+        .then(
+            "future dialog", [] { return UserDriver::activeTitle("Define Future Transaction"); },
+            [] {
+                // Today's date stays in its field; only the account list is filled in.
+                UserDriver::press(Qt::Key_Return);
+            })
+        .then(
+            "a refusal", [] { return UserDriver::messageBox() != nullptr; },
+            [] { UserDriver::press(Qt::Key_Escape); })
+        .then(
+            "future dialog again",
+            [] { return UserDriver::activeTitle("Define Future Transaction"); },
+            [] { UserDriver::press(Qt::Key_Escape); });
+    exitProgram(user);
+    run(user, sampleCopy());
+}
+
+// Reports, Clipboard works on the report window that opens maximized at start-up.
+TEST_F(UserInputTest, MaximizedReportWindowCopiesToTheClipboard) {
+    QGuiApplication::clipboard()->clear();
+    UserDriver user;
+    menu(user, 'R', 'L');
+    user.then(
+        "the copy", [] { return !QGuiApplication::clipboard()->text().isEmpty(); }, [] {});
+    exitProgram(user);
+    run(user, sampleCopy());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Checking"));
+}
+
+// The wheel scrolls a report window as its scroll bar does.
+TEST_F(UserInputTest, MouseWheelScrollsTheReportWindow) {
+    UserDriver user;
+    QPointer<QScrollBar> bar;
+    user.then("frame with its report", frameActive,
+              [] { UserDriver::activeWindow()->resize(420, 200); })
+        .then(
+            "a report taller than its window",
+            [&bar] {
+                for (QScrollBar* b : UserDriver::activeWindow()->findChildren<QScrollBar*>())
+                    if (b->isVisible() && b->orientation() == Qt::Vertical && b->maximum() > 0)
+                        bar = b;
+                return bar != nullptr;
+            },
+            [&bar] {
+                QWidget* surface = nullptr;
+                for (QWidget* w : bar->parentWidget()->findChildren<QWidget*>())
+                    if (dynamic_cast<winsys::qt::WinWidget*>(w) && w->isVisible())
+                        surface = w;
+                ASSERT_NE(surface, nullptr);
+                UserDriver::wheel(surface, -1);
+            })
+        .then(
+            "scrolled down", [&bar] { return bar && bar->value() == std::min(3, bar->maximum()); },
+            [&bar] {
+                for (QWidget* w : bar->parentWidget()->findChildren<QWidget*>())
+                    if (dynamic_cast<winsys::qt::WinWidget*>(w) && w->isVisible())
+                        UserDriver::wheel(w, 1);
+            })
+        .then(
+            "scrolled back", [&bar] { return bar && bar->value() == 0; }, [] {});
+    exitProgram(user);
+    run(user, sampleCopy());
+}
+
+// On Windows the push button with the focus is the default one: Enter presses it, and it is
+// drawn so.
+TEST_F(UserInputTest, EnterPressesTheButtonDrawnAsDefault) {
+    using trans_ids::kNote;
+    UserDriver user;
+    user.then("frame", frameActive, [] { UserDriver::press(Qt::Key_N, Qt::ControlModifier); })
+        .then(
+            "transaction dialog", [] { return UserDriver::activeTitle("Define Transaction"); },
+            [this] {
+                const winsys::HWND dialog = winsys::GetActiveWindow();
+                EXPECT_TRUE(UserDriver::clickControl(winsys::GetDlgItem(dialog, kNote)));
+            })
+        .then(
+            "note dialog", [] { return UserDriver::activeTitle("Attach Note to Transaction"); },
+            [] { UserDriver::press(Qt::Key_Escape); })
+        .then(
+            "transaction dialog again",
+            [] { return UserDriver::activeTitle("Define Transaction"); },
+            [this] {
+                const winsys::HWND dialog = winsys::GetActiveWindow();
+                auto* note =
+                    qobject_cast<QPushButton*>(widgetOf(winsys::GetDlgItem(dialog, kNote)));
+                auto* ok =
+                    qobject_cast<QPushButton*>(widgetOf(winsys::GetDlgItem(dialog, winsys::IDOK)));
+                ASSERT_TRUE(note && ok);
+                EXPECT_TRUE(note->isDefault());
+                EXPECT_FALSE(ok->isDefault());
+                UserDriver::press(Qt::Key_Return);
+            })
+        .then(
+            "note dialog by Enter",
+            [] { return UserDriver::activeTitle("Attach Note to Transaction"); },
+            [] { UserDriver::press(Qt::Key_Escape); })
+        .then(
+            "transaction dialog, to close",
+            [] { return UserDriver::activeTitle("Define Transaction"); },
+            [] { UserDriver::press(Qt::Key_Escape); });
+    exitProgram(user);
+    run(user);
+}
+
+// A dialog opened from the toolbar and closed with Esc leaves the keyboard to the frame.
+TEST_F(UserInputTest, CtrlNWorksAfterAToolbarDialogIsClosedWithEsc) {
+    constexpr int kNewTransactionButton = 7;
+    UserDriver user;
+    for (int round = 0; round < 2; ++round) {
+        user.then("frame", frameActive,
+                  [] {
+                      EXPECT_TRUE(UserDriver::clickControl(
+                          winsys::GetDlgItem(shell().toolbar, kNewTransactionButton)));
+                  })
+            .then(
+                "dialog from the toolbar",
+                [] { return UserDriver::activeTitle("Define Transaction"); },
+                [] { UserDriver::press(Qt::Key_Escape); })
+            .then("frame again", frameActive,
+                  [] { UserDriver::press(Qt::Key_N, Qt::ControlModifier); })
+            .then(
+                "dialog from Ctrl+N", [] { return UserDriver::activeTitle("Define Transaction"); },
+                [] { UserDriver::press(Qt::Key_Escape); });
+    }
+    exitProgram(user);
+    run(user);
+}
+
+// File, Fonts and Save As are Qt's own dialogs nested in the program's loop: Esc closes them
+// whole, and their file filters are ones Qt reads without complaint.
+TEST_F(UserInputTest, CommonDialogsCloseWithEscAndTheProgramGoesOn) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    UserDriver user;
+    menu(user, 'F', 'F');
+    user.then(
+        "font dialog", [] { return UserDriver::activeTitle("Font"); },
+        [] { UserDriver::press(Qt::Key_Escape); });
+    menu(user, 'F', 'A');
+    user.then(
+        "save as", [] { return qobject_cast<QFileDialog*>(UserDriver::activeWindow()) != nullptr; },
+        [] { UserDriver::press(Qt::Key_Escape); });
+    exitProgram(user);
+    run(user, sampleCopy());
+    qInstallMessageHandler(previous);
+    for (const QString& warning : warnings)
+        EXPECT_FALSE(warning.contains("QRegularExpression")) << warning.toStdString();
+}
+
+TEST_F(UserInputTest, AboutShowsTheProgramIconAndClosesWithEnter) {
+    UserDriver user;
+    menu(user, 'H', 'A');
+    user.then(
+        "about box",
+        [] {
+            QWidget* top = UserDriver::activeWindow();
+            return top && top->findChild<QLabel*>() && top->windowTitle().isEmpty();
+        },
+        [] {
+            bool icon = false;
+            for (QLabel* label : UserDriver::activeWindow()->findChildren<QLabel*>()) {
+                EXPECT_FALSE(label->text().startsWith("A_VAR"));
+                icon = icon || !label->pixmap().isNull();
+            }
+            EXPECT_TRUE(icon);
+            UserDriver::press(Qt::Key_Return);
+        });
+    exitProgram(user);
+    run(user);
+}
+
+TEST_F(UserInputTest, HelpWindowOpensWholeOnTheScreen) {
+    UserDriver user;
+    menu(user, 'H', 'N');
+    user.then(
+        "help window",
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle().contains("Help"))
+                    return true;
+            return false;
+        },
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || !w->windowTitle().contains("Help"))
+                    continue;
+                const QRect screen = w->screen()->availableGeometry();
+                EXPECT_TRUE(screen.contains(w->frameGeometry()))
+                    << w->frameGeometry().x() << "," << w->frameGeometry().y();
+                w->close();
+            }
+            // The window manager gives the frame the keyboard back.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle().startsWith("Varnolt"))
+                    w->activateWindow();
+        });
+    exitProgram(user);
+    run(user);
+}
+
+} // namespace
