@@ -1,6 +1,7 @@
 #include "classlib/framework/progress_dialog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/core/resources.h"
@@ -224,6 +225,14 @@ public:
     }
 
     void pumpMessages() override {
+        // Operations call this for every record: on a large budget, asking the window system
+        // each time costs more than the operation. Once a frame of the screen is as often as
+        // anyone can see or click.
+        const auto now = std::chrono::steady_clock::now();
+        if (pumped_ && now - lastPump_ < kPumpInterval)
+            return;
+        pumped_ = true;
+        lastPump_ = now;
         MSG msg;
         while (PeekMessage(&msg, dialog_->hwnd, 0, 0, PM_REMOVE)) {
             if (!IsDialogMessage(dialog_->hwnd, &msg)) {
@@ -234,7 +243,11 @@ public:
     }
 
 private:
+    static constexpr std::chrono::milliseconds kPumpInterval{16};
+
     WinWindow* owner_;
+    bool pumped_ = false;
+    std::chrono::steady_clock::time_point lastPump_;
     std::string caption_;
     std::string message_;
     WinProgressDialog* dialog_ = nullptr;

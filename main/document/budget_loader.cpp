@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "main/document/user_icon.h"
 #include "main/document/user_icons.h"
 #include "platform/core/files.h"
+#include "platform/core/heap_growth.h"
 #include "platform/core/prompts.h"
 
 namespace {
@@ -327,6 +329,10 @@ LoadReport loadBudget(const std::uint8_t* data, std::size_t size, const LoadOpti
 }
 
 OpenResult openBudget(const char* path, const LoadOptions& options, LoadReport* report) {
+    // The file, its records, their list pieces and the index take about six times its bytes.
+    std::error_code error;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(path, error);
+    const winsys::HeapGrowth growth(error ? 0 : static_cast<std::size_t>(fileBytes) * 6);
     std::vector<std::uint8_t> bytes;
     switch (winsys::readWholeFile(path, bytes)) {
     case winsys::ReadResult::ok:

@@ -176,6 +176,9 @@ void FrameWindow::setToolbarHeight(int height) {
     toolbarHeight_ = height;
     RECT r;
     GetClientRect(hwnd, &r);
+    // The children take their places at once, before a budget opened at start fills them:
+    // the posted size message then finds them there and moves nothing after the first frame.
+    size(r.right, r.bottom);
     PostMessage(hwnd, WM_SIZE, SIZE_RESTORED,
                 MAKELPARAM(static_cast<WORD>(r.right), static_cast<WORD>(r.bottom)));
 }

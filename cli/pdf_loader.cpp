@@ -1,0 +1,69 @@
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include "cli/commands.h"
+#include "cli/pdf_output.h"
+#include "main/document/program_state.h"
+
+#ifndef VARNOLT_PDF_MODULE_FROM_BINDIR
+#define VARNOLT_PDF_MODULE_FROM_BINDIR "../lib/varnolt"
+#endif
+#ifndef VARNOLT_BUILD_PDF_MODULE_DIR
+#define VARNOLT_BUILD_PDF_MODULE_DIR "."
+#endif
+
+namespace {
+
+constexpr int kDocumentName = 11;
+constexpr char kModuleFile[] = "varnolt-pdf.so";
+
+// Where the module may be, by fixed paths only: beside the program (the build folder), in the
+// program's library folder relative to it (installed), and in the build folder that made this
+// code (tests, which run from other folders).
+std::vector<std::string> moduleCandidates() {
+    std::vector<std::string> paths;
+    std::array<char, 4096> exe{};
+    if (const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1); n > 0) {
+        const std::string program(exe.data(), static_cast<std::size_t>(n));
+        if (const auto slash = program.rfind('/'); slash != std::string::npos) {
+            const std::string folder = program.substr(0, slash + 1);
+            paths.push_back(folder + kModuleFile);
+            paths.push_back(folder + VARNOLT_PDF_MODULE_FROM_BINDIR + "/" + kModuleFile);
+        }
+    }
+    paths.push_back(std::string(VARNOLT_BUILD_PDF_MODULE_DIR) + "/" + kModuleFile);
+    return paths;
+}
+
+} // namespace
+
+int printReportPdf(const ReportItems& items, const std::string& path, std::ostream& err) {
+    // The module is never closed: the Qt application it makes lives until the program ends.
+    void* module = nullptr;
+    std::string why;
+    for (const std::string& candidate : moduleCandidates()) {
+        if (module)
+            break;
+        if (::access(candidate.c_str(), R_OK) != 0)
+            continue;
+        module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module)
+            why = ::dlerror();
+    }
+    auto* print =
+        module ? reinterpret_cast<int (*)(const PdfRequest*)>(::dlsym(module, kPdfEntry)) : nullptr;
+    if (!print) {
+        err << "varnolt-cli: the PDF output (" << kModuleFile << ") cannot be loaded";
+        if (!why.empty())
+            err << ": " << why;
+        err << '\n';
+        return kExitUnreadable;
+    }
+    const PdfRequest request{&items, path.c_str(), messages().text(kDocumentName), &err};
+    return print(&request);
+}

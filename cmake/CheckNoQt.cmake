@@ -1,0 +1,15 @@
+# cmake -DFILES="a|b" -P CheckNoQt.cmake: fails when the dynamic loader would load a Qt library
+# for any of the programs, directly or through the libraries they link.
+string(REPLACE "|" ";" FILES "${FILES}")
+foreach(file IN LISTS FILES)
+    execute_process(COMMAND ldd ${file} OUTPUT_VARIABLE libraries RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "ldd cannot read ${file}")
+    endif()
+    string(REGEX MATCHALL "libQt[^ \t\n]*" qt "${libraries}")
+    if(qt)
+        list(REMOVE_DUPLICATES qt)
+        message(FATAL_ERROR "${file} loads Qt: ${qt}")
+    endif()
+    message(STATUS "${file}: no Qt")
+endforeach()
