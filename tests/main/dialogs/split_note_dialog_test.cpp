@@ -70,6 +70,22 @@ TEST_F(SplitDialogTest, OpensWithTheEntryInTheFirstRowAndKeepsTheTotal) {
     EXPECT_EQ(text(split, kTotal), "40.00");
 }
 
+// Each row's category list, as tall as its icons, stands level with the row's fields.
+TEST_F(SplitDialogTest, EachRowsCategoryListIsLevelWithItsFields) {
+    options().showIcons = true;
+    HWND split = openSplit();
+    const auto middle = [split](int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(split, id), &r);
+        return (r.top + r.bottom) / 2;
+    };
+    for (int row = 0; row < kRows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_NEAR(middle(category(row)), middle(description(row)), 2);
+        EXPECT_NEAR(middle(amount(row)), middle(description(row)), 2);
+    }
+}
+
 TEST_F(SplitDialogTest, EachRowRefusalNamesItsFaultAndFocusesItsField) {
     addTransaction("Soap", Date(3, 16, 1995), TransactionBase::kExpense, 100, visa_->id,
                    household_->id);

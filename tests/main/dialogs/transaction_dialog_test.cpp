@@ -1,9 +1,14 @@
+#include <QAbstractItemView>
+#include <QComboBox>
+
 #include <cstring>
 #include <functional>
 
 #include "main/dialogs/note_dialog.h"
 #include "main/dialogs/split_dialog.h"
 #include "main/document/payee_name.h"
+#include "platform/qt/controls.h"
+#include "platform/qt/window_system.h"
 #include "transaction_test_support.h"
 
 using namespace winsys;
@@ -52,6 +57,21 @@ TEST_F(TransactionDialogTest, NewEntryStartsFromTodayAndTheLastAccountWithTheNex
     // A credit card writes no cheques.
     pick(dialog, kAccount, "Visa");
     EXPECT_FALSE(shown(dialog, kCheckNumber));
+}
+
+// Owner-drawn lists are measured while the dialog is being made, before it starts: a line
+// that carries an icon is as tall as the icon.
+TEST_F(TransactionDialogTest, ListsWithIconsAreMeasuredBeforeTheDialogStarts) {
+    options().showIcons = true;
+    Transaction fresh;
+    HWND dialog = openTransaction(fresh);
+    for (int id : {kAccount, kCategory}) {
+        qt::Window* list = qt::find(GetDlgItem(dialog, id));
+        ASSERT_TRUE(list && list->control);
+        auto* combo = qobject_cast<QComboBox*>(list->control->widget());
+        ASSERT_TRUE(combo && combo->count() > 0);
+        EXPECT_GE(combo->view()->sizeHintForRow(0), GetSystemMetrics(SM_CYICON)) << id;
+    }
 }
 
 TEST_F(TransactionDialogTest, OkPostsTheEntryAndRemembersItsAccountCategoryDateAndPayee) {

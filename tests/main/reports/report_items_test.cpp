@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "main/reports/report_items.h"
 #include "main/reports/report_scroll.h"
@@ -111,6 +112,43 @@ TEST(ReportItemsTest, AmountsBeyondThirtyTwoBitsKeepTheirDigits) {
     EXPECT_EQ(amountText(-123456), "-1234.56");
     EXPECT_EQ(amountText(std::int64_t{5000000000}), "50000000.00");
     EXPECT_EQ(amountText(-std::int64_t{5000000001}), "-50000000.01");
+}
+
+// A group of rows 0..n-1, then the underline and the total kept with the last row, as the
+// transaction report lays them out; then a blank row and the next group's heading.
+ReportItems groupWithTotal(int rows) {
+    ReportItems items;
+    items.reserve();
+    for (int r = 0; r < rows; ++r)
+        items.addText("row", 0, r);
+    keepWithPrevious(items.addText("______", 40, rows, kRight));
+    keepWithPrevious(items.addText("Total", 0, rows + 1, kBold));
+    items.addText("next", 0, rows + 3);
+    return items;
+}
+
+TEST(ReportItemsTest, APrintedPageKeepsAGroupsTotalWithItsLastRow) {
+    struct Case {
+        int rows;
+        int linesPerPage;
+        std::vector<int> starts;
+    };
+    const Case cases[] = {
+        // The page would end between the last row and the underline: the last row moves on.
+        {10, 10, {0, 9}},
+        // ... between the underline and the total: the last row and the underline move on.
+        {9, 10, {0, 8}},
+        // The total's group ends the page exactly: nothing moves.
+        {8, 10, {0, 10}},
+        // A blank row at the break, and a row that is not kept after it: nothing moves.
+        {7, 9, {0, 9}},
+        // Pages of nothing but kept rows still end where they are full.
+        {0, 1, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.linesPerPage << " lines");
+        EXPECT_EQ(groupWithTotal(c.rows).pageStarts(c.linesPerPage), c.starts);
+    }
 }
 
 TEST(ReportScrollTest, FortyRowsInAWindowOfTwenty) {

@@ -20,7 +20,9 @@
 #include "platform/gui/dialog.h"
 #include "platform/qt/window_system.h"
 #include "tests/platform/gdi/pdf_support.h"
+
 #include "tests/platform/gdi/test_application.h"
+#include <sys/stat.h>
 
 using namespace winsys;
 
@@ -143,6 +145,12 @@ TEST_F(ShellPrinting, AWindowPrintedToThePdfPrinterGivesItsPages) {
         EXPECT_TRUE(text.contains(QString("Page %1 of the report").arg(page))) << page;
     }
     EXPECT_EQ(filesLeft(), QStringList{"report.pdf"});
+    // The document has the mode any file the user makes has, not a temporary file's.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat(pdf.toUtf8().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 }
 
 TEST_F(ShellPrinting, ClickingCancelInThePrintingBoxEndsTheJobCleanly) {

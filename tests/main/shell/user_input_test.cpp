@@ -51,10 +51,18 @@ protected:
 
     // Opens a frame menu with Alt and its letter, then the item with its letter.
     static void menu(UserDriver& user, char popup, char item) {
-        user.then(std::string("frame, for menu ") + popup, frameActive,
-                  [popup] { UserDriver::press(Qt::Key_A + (popup - 'A'), Qt::AltModifier); })
-            .then(std::string("menu open, for item ") + item, UserDriver::menuOpen,
-                  [item] { UserDriver::press(Qt::Key_A + (item - 'A')); });
+        menuPath(user, std::string{popup, item});
+    }
+    // Alt and the first letter, then each further letter in the menu that opens.
+    static void menuPath(UserDriver& user, const std::string& letters) {
+        user.then(std::string("frame, for menu ") + letters, frameActive, [letters] {
+            UserDriver::press(Qt::Key_A + (letters[0] - 'A'), Qt::AltModifier);
+        });
+        for (std::size_t i = 1; i < letters.size(); ++i) {
+            const char letter = letters[i];
+            user.then(std::string("menu open, for ") + letter, UserDriver::menuOpen,
+                      [letter] { UserDriver::press(Qt::Key_A + (letter - 'A')); });
+        }
     }
 
     // File, Exit; a question about saving is answered No.
@@ -90,10 +98,11 @@ enum class Close { Enter, Escape, Button, CloseBox };
 
 struct BoxCase {
     const char* name;
-    // The menu and item letters that open the dialog; none for Ctrl+N.
-    char popup;
-    char item;
+    // The menu letters that open the dialog; empty for Ctrl+N.
+    const char* menu;
     const char* dialog;
+    // Typed into the dialog's first field before Enter; null to leave it as it opens.
+    const char* typed;
     const char* message;
     Close close;
 };
@@ -108,13 +117,17 @@ TEST_P(ValidationMessageTest, ClosesAndLeavesItsDialogUsable) {
     const QString dialog = QString::fromLatin1(c.dialog);
     const QString message = QString::fromLatin1(c.message);
     UserDriver user;
-    if (c.popup)
-        menu(user, c.popup, c.item);
+    if (*c.menu)
+        menuPath(user, c.menu);
     else
         user.then("frame", frameActive, [] { UserDriver::press(Qt::Key_N, Qt::ControlModifier); });
     user.then(
             "the dialog", [dialog] { return UserDriver::activeTitle(dialog); },
-            [] { UserDriver::press(Qt::Key_Return); })
+            [c] {
+                if (c.typed)
+                    UserDriver::type(QString::fromLatin1(c.typed));
+                UserDriver::press(Qt::Key_Return);
+            })
         .then(
             "the message", [message] { return UserDriver::messageBoxSays(message); },
             [c] {
@@ -143,25 +156,35 @@ TEST_P(ValidationMessageTest, ClosesAndLeavesItsDialogUsable) {
                 UserDriver::press(Qt::Key_Escape);
             });
     exitProgram(user);
-    run(user);
+    run(user, sampleCopy());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, ValidationMessageTest,
-    ::testing::Values(
-        BoxCase{"AccountEnter", 'A', 'N', "Define Account", "Account Name Missing", Close::Enter},
-        BoxCase{"AccountEscape", 'A', 'N', "Define Account", "Account Name Missing", Close::Escape},
-        BoxCase{"AccountButton", 'A', 'N', "Define Account", "Account Name Missing", Close::Button},
-        BoxCase{"AccountCloseBox", 'A', 'N', "Define Account", "Account Name Missing",
-                Close::CloseBox},
-        BoxCase{"CategoryEnter", 'C', 'N', "Define Simple Category", "Category Name Missing",
-                Close::Enter},
-        BoxCase{"CategoryEscape", 'C', 'N', "Define Simple Category", "Category Name Missing",
-                Close::Escape},
-        BoxCase{"TransactionEnter", 0, 0, "Define Transaction", "Account Not Selected",
-                Close::Enter},
-        BoxCase{"TransactionEscape", 0, 0, "Define Transaction", "Account Not Selected",
-                Close::Escape}),
+    ::testing::Values(BoxCase{"AccountEnter", "AN", "Define Account", nullptr,
+                              "Account Name Missing", Close::Enter},
+                      BoxCase{"AccountEscape", "AN", "Define Account", nullptr,
+                              "Account Name Missing", Close::Escape},
+                      BoxCase{"AccountButton", "AN", "Define Account", nullptr,
+                              "Account Name Missing", Close::Button},
+                      BoxCase{"AccountCloseBox", "AN", "Define Account", nullptr,
+                              "Account Name Missing", Close::CloseBox},
+                      BoxCase{"CategoryEnter", "CN", "Define Simple Category", nullptr,
+                              "Category Name Missing", Close::Enter},
+                      BoxCase{"CategoryEscape", "CN", "Define Simple Category", nullptr,
+                              "Category Name Missing", Close::Escape},
+                      BoxCase{"TransactionEnter", "", "Define Transaction", nullptr,
+                              "Account Not Selected", Close::Enter},
+                      BoxCase{"TransactionEscape", "", "Define Transaction", nullptr,
+                              "Account Not Selected", Close::Escape},
+                      BoxCase{"FutureEnter", "TFN", "Define Future Transaction", nullptr,
+                              "Account Not Selected", Close::Enter},
+                      BoxCase{"FutureEscape", "TFN", "Define Future Transaction", nullptr,
+                              "Account Not Selected", Close::Escape},
+                      BoxCase{"ConsolidationEnter", "TC", "Transaction Consolidation", "13/45/99",
+                              "Invalid Date", Close::Enter},
+                      BoxCase{"ConsolidationEscape", "TC", "Transaction Consolidation", "13/45/99",
+                              "Invalid Date", Close::Escape}),
     [](const ::testing::TestParamInfo<BoxCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(UserInputTest, FutureTransactionOnTodayIsRefusedAndTheDialogStaysUsable) {
@@ -184,6 +207,32 @@ TEST_F(UserInputTest, FutureTransactionOnTodayIsRefusedAndTheDialogStaysUsable) 
             [] { UserDriver::press(Qt::Key_Escape); });
     exitProgram(user);
     run(user, sampleCopy());
+}
+
+// The frame's clock goes on while a dialog's message box waits for the user.
+TEST_F(UserInputTest, TheClockRunsUnderAMessageBoxOverADialog) {
+    static std::string shownTime;
+    const auto clock = [] {
+        char text[32] = {};
+        winsys::GetDlgItemText(shell().statusLine, 3, text, sizeof text);
+        return std::string(text);
+    };
+    UserDriver user;
+    menu(user, 'A', 'N');
+    user.then(
+            "account dialog", [] { return UserDriver::activeTitle("Define Account"); },
+            [] { UserDriver::press(Qt::Key_Return); })
+        .then(
+            "its message", [] { return UserDriver::messageBoxSays("Account Name Missing"); },
+            [clock] { shownTime = clock(); })
+        .then(
+            "the clock moving on", [clock] { return clock() != shownTime; },
+            [] { UserDriver::press(Qt::Key_Return); })
+        .then(
+            "account dialog again", [] { return UserDriver::activeTitle("Define Account"); },
+            [] { UserDriver::press(Qt::Key_Escape); });
+    exitProgram(user);
+    run(user);
 }
 
 // Reports, Clipboard works on the report window that opens maximized at start-up.
