@@ -57,6 +57,7 @@ std::string mainDesktopEntry(const std::string& program) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Varnolt\n"
+           "Icon=varnolt\n"
            "Comment=Household budget and bookkeeping\n"
            "Exec=" +
            execArgument(program) +
@@ -86,6 +87,7 @@ std::string mimePackage() {
            std::string(kBudgetMimeType) +
            "\">\n"
            "    <comment>Varnolt budget</comment>\n"
+           "    <generic-icon name=\"x-office-spreadsheet\"/>\n"
            "    <glob pattern=\"*.bgt\"/>\n"
            "  </mime-type>\n"
            "</mime-info>\n";
