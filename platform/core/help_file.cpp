@@ -547,6 +547,14 @@ std::string findHelpFile(const char* name) {
     if (given.find('/') != std::string::npos)
         return fileExists(name) ? given : std::string();
     std::vector<std::string> folders = resourceFolders();
+    // Beside an installed program's libraries, its data folder comes before any other.
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (folders[i].ends_with("/" VARNOLT_LIBDIR_FROM_BINDIR)) {
+            folders.insert(folders.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                           folders[i] + "/" VARNOLT_HELPDIR_FROM_LIBDIR);
+            break;
+        }
+    }
     folders.emplace_back(VARNOLT_INSTALL_HELPDIR);
     for (const std::string& folder : folders) {
         std::string path = folder + '/' + given;

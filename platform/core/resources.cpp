@@ -14,6 +14,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#ifndef VARNOLT_LIBDIR_FROM_BINDIR
+#define VARNOLT_LIBDIR_FROM_BINDIR "../lib"
+#endif
 #ifndef VARNOLT_INSTALL_LIBDIR
 #define VARNOLT_INSTALL_LIBDIR "/usr/local/lib"
 #endif
@@ -682,8 +685,11 @@ std::vector<std::string> resourceFolders() {
     std::array<char, 4096> path{};
     if (const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1); n > 0) {
         const std::string exe(path.data(), static_cast<std::size_t>(n));
-        if (const auto slash = exe.rfind('/'); slash != std::string::npos && slash > 0)
+        if (const auto slash = exe.rfind('/'); slash != std::string::npos && slash > 0) {
             folders.push_back(exe.substr(0, slash));
+            // An installed program finds its own libraries wherever the prefix was put.
+            folders.push_back(exe.substr(0, slash) + "/" VARNOLT_LIBDIR_FROM_BINDIR);
+        }
     }
     folders.emplace_back(VARNOLT_INSTALL_LIBDIR);
     folders.emplace_back(VARNOLT_BUILD_RESOURCE_DIR);
