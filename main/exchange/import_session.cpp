@@ -88,8 +88,10 @@ private:
 Transaction* ImportSession::make(const ImportedTransaction& values) {
     Transaction* t = budget().make<Transaction>();
     if (!t) {
+        // The store is full: the records after this one would fail the same way.
         showMessage(msg::kInsufficientStorage, kStop);
         ++tally.notImported;
+        tally.stopped = true;
         return nullptr;
     }
     t->kind = values.kind;
@@ -129,10 +131,13 @@ ImportSession::Result ImportSession::addImportedTransaction(Transaction& t) {
         post(t);
     }
     if (!t.insertInto(budget().transactions)) {
+        // No room or no id is left; every later record would fail the same way, so the import
+        // stops instead of showing the same message for each.
         post(t, true);
         showMessage(msg::kInsufficientStorage, kStop);
         ++tally.notImported;
-        return Result::notAdded;
+        tally.stopped = true;
+        return Result::stop;
     }
     budget().modified = true;
     ++tally.added;
@@ -210,7 +215,7 @@ ImportTally importExportFile(const std::uint8_t* data, std::size_t size,
     for (const ImportedTransaction& values : read.transactions) {
         Transaction* t = session.make(values);
         if (!t)
-            continue;
+            break;
         const bool known = (!t->accountId || budget().findAccount(t->accountId)) &&
                            (!t->categoryId || budget().categoryOf(*t));
         const ImportSession::Result result = session.addImportedTransaction(*t);

@@ -49,7 +49,7 @@ public:
     void dropped(int record, int column);
 
     // A transaction in the record store with the values read; null after "Insufficient
-    // Storage".
+    // Storage", which stops the import.
     Transaction* make(const ImportedTransaction& values);
 
     ImportTally tally;

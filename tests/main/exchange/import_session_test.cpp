@@ -2,6 +2,7 @@
 // messages the user sees.
 #include "document_test.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -215,6 +216,20 @@ TEST_F(ImportSessionTest, QifIntoAChosenAccountAndWithoutOne) {
     EXPECT_EQ(boxTexts(), std::vector<std::string>{
                               "1 record(s) without a date, an amount, a payee or a category "
                               "were not imported"});
+}
+
+TEST_F(ImportSessionTest, AFullStoreStopsTheImportWithOneMessage) {
+    addAccount("Bank");
+    addCategory("Food");
+    std::string text = "Date,Description,To,Type,Account,Category,Amount\r\n";
+    for (int i = 0; i < 50; ++i)
+        text += "3/16/95,Item " + std::to_string(i) + ",Shop,Expense,Bank,Food,1\r\n";
+    budget().limitStoreForTesting(2000);
+    const ImportTally tally = delimited(text);
+    EXPECT_TRUE(tally.stopped);
+    EXPECT_LT(tally.added, 50);
+    const std::vector<std::string> boxes = boxTexts();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Insufficient Storage"), 1);
 }
 
 } // namespace
