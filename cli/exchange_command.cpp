@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "cli/budget_source.h"
 #include "cli/commands.h"
 #include "main/document/account.h"
 #include "main/document/budget_file.h"
@@ -15,6 +16,7 @@
 #include "main/exchange/import_session.h"
 #include "main/exchange/qif_reader.h"
 #include "platform/core/files.h"
+#include "platform/core/profile.h"
 #include "platform/core/prompts.h"
 
 namespace {
@@ -162,8 +164,9 @@ int runImportData(const std::vector<std::string>& args, std::ostream& out, std::
                         problem))
         return usage(err, problem);
     const std::string format = values["format"];
-    if (format != "export" && format != "text" && format != "clipboard" && format != "qif")
-        return usage(err, "import-data needs --format export, text, clipboard or qif");
+    if (format != "export" && format != "text" && format != "clipboard" && format != "qif" &&
+        format != "source")
+        return usage(err, "import-data needs --format export, text, clipboard, qif or source");
     if (files.size() != 3)
         return usage(err, "import-data takes IN, BUDGET and OUT");
     const std::map<std::string, int> duplicateAnswers{
@@ -209,7 +212,23 @@ int runImportData(const std::vector<std::string>& args, std::ostream& out, std::
     {
         ScopedPrompts scoped(std::make_unique<ImportPrompts>(err, in));
         const char* text = reinterpret_cast<const char*>(input.data());
-        if (format == "export") {
+        if (format == "source") {
+            // As the dialogs add them, with the user's own switches.
+            auto switchOn = [](const char* key) {
+                char value[8] = {};
+                winsys::GetProfileString("Varnolt", key, "NO", value, sizeof value);
+                return std::string(value) == "YES";
+            };
+            options().allowDups = switchOn("ALLOWDUPS") || duplicates == "add";
+            options().warnBudget = switchOn("WARNBUDGET");
+            const SourceAddition addition =
+                addTransactionsFromSource(std::string(input.begin(), input.end()));
+            for (const SourceError& error : addition.errors)
+                err << "varnolt-cli: " << in << ": line " << error.line << ": " << error.message
+                    << '\n';
+            tally.added = addition.added;
+            tally.notImported = static_cast<int>(addition.errors.size());
+        } else if (format == "export") {
             tally = importExportFile(input.data(), input.size(), answers);
         } else if (format == "text" || format == "clipboard") {
             tally = importDelimitedText(text, input.size(), format == "text" ? 0 : '\t',

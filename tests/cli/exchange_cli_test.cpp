@@ -127,4 +127,22 @@ TEST_F(ExchangeCliTest, QifAccountsAndUsage) {
               64);
 }
 
+TEST_F(ExchangeCliTest, SourceLinesAreAddedAsTheDialogsAddThem) {
+    const std::string sample = std::string(std::getenv("VARNOLT_TEST_DATA")) + "/../../samples/";
+    const std::string lines =
+        text("more.txt", "expense 2026-07-01 \"Checking\" \"Rent\" 1250.00 \"Monthly rent\"\n"
+                         "expense 2026-07-02 \"Wallet\" \"Groceries\" 5000.00 \"Feast\"\n"
+                         "account cash \"Jar\" 10.00 \"Coins\"\n"
+                         "income 2026-07-03 \"Checking\" \"Salary\" 10.00 \"Bonus\"\n");
+    EXPECT_EQ(run({"import-data", "--format", "source", lines, sample + "household.bgt",
+                   path("more.bgt")}),
+              1)
+        << err.str();
+    EXPECT_EQ(summary(), lines + ": 1 added, 0 duplicates skipped, 3 not imported");
+    EXPECT_NE(err.str().find(": Duplicate Description\n"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(": Insufficient Funds in Cash Account\n"), std::string::npos);
+    EXPECT_NE(err.str().find(": line 3: only expense, income and transfer lines"),
+              std::string::npos);
+}
+
 } // namespace
