@@ -106,7 +106,11 @@ Record* findNamed(const RecordList& list, const std::string& name) {
 
 class SourceBuilder {
 public:
+    // Adds only transactions, to a budget that has records, as the transaction dialog would.
+    explicit SourceBuilder(bool asDialogs = false) : asDialogs_(asDialogs) {}
+
     std::vector<SourceError> errors;
+    int added = 0;
 
     void line(int number, const std::string& text) {
         line_ = number;
@@ -116,6 +120,8 @@ public:
         if (w.empty())
             return;
         const std::string& kind = w[0];
+        if (asDialogs_ && kind != "expense" && kind != "income" && kind != "transfer")
+            return fail("only expense, income and transfer lines are added to a budget");
         if (kind == "account")
             account(w);
         else if (kind == "category" || kind == "major")
@@ -264,15 +270,37 @@ private:
         std::string note;
         if (!t || !fillBase(*t, fields, 0, &note))
             return;
-        t->id = nextId();
+        t->id = asDialogs_ ? 0 : nextId();
         t->date = date;
+        if (asDialogs_ && !acceptedAsDialogs(*t))
+            return;
         if (!note.empty() && !t->setNote(note.c_str()))
             return fail("no room for the note");
         post(*t);
         if (!t->insertInto(b.transactions))
             return fail("transaction not added");
+        ++added;
+        b.modified = true;
         if (t->payee[0])
             b.usePayee(t->payee);
+    }
+
+    // The checks of the transaction dialog: a duplicate description on the same date (unless
+    // ALLOWDUPS) and an expense beyond a cash account's funds are refused with their message.
+    bool acceptedAsDialogs(const Transaction& t) {
+        if (!options().allowDups &&
+            isDuplicate(budget().transactions, t.descriptionText, &t.date, nullptr)) {
+            showMessage(msg::kDuplicateDescription, winsys::MB_OK | winsys::MB_ICONSTOP);
+            fail("duplicate description on that date; not added");
+            return false;
+        }
+        const Account* account = budget().findAccount(t.accountId);
+        if (t.kind == TransactionBase::kExpense && account && account->kind == Account::kCash &&
+            !cashFundsAvailable(*account, t.amount, nullptr)) {
+            fail("not enough funds in the cash account; not added");
+            return false;
+        }
+        return true;
     }
 
     void memorized(const std::vector<std::string>& w) {
@@ -314,12 +342,15 @@ private:
     }
 
     int line_ = 0;
+    bool asDialogs_ = false;
 };
 
 } // namespace
 
-std::vector<SourceError> buildBudgetFromSource(const std::string& text) {
-    SourceBuilder builder;
+namespace {
+
+template <class Builder>
+void readLines(Builder& builder, const std::string& text) {
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -329,5 +360,18 @@ std::vector<SourceError> buildBudgetFromSource(const std::string& text) {
             line.pop_back();
         builder.line(number, line);
     }
+}
+
+} // namespace
+
+std::vector<SourceError> buildBudgetFromSource(const std::string& text) {
+    SourceBuilder builder;
+    readLines(builder, text);
     return builder.errors;
+}
+
+SourceAddition addTransactionsFromSource(const std::string& text) {
+    SourceBuilder builder(true);
+    readLines(builder, text);
+    return {builder.added, builder.errors};
 }

@@ -27,3 +27,13 @@ struct SourceError {
 // Adds the records of `text` to the budget (which the caller has emptied); every line that
 // cannot be used is reported and skipped.
 std::vector<SourceError> buildBudgetFromSource(const std::string& text);
+
+struct SourceAddition {
+    int added = 0;
+    std::vector<SourceError> errors;
+};
+
+// Adds the transaction lines of `text` to the loaded budget as the transaction dialog would:
+// posted, refused as a duplicate unless ALLOWDUPS, refused beyond a cash account's funds, with
+// the over-budget warnings of WARNBUDGET. Every other line is reported and skipped.
+SourceAddition addTransactionsFromSource(const std::string& text);

@@ -7,6 +7,7 @@
 
 #include "cli/budget_json.h"
 #include "cli/budget_source.h"
+#include "cli/exchange_command.h"
 #include "cli/report_command.h"
 #include "main/document/budget_check.h"
 #include "main/document/budget_file.h"
@@ -28,6 +29,7 @@ constexpr const char* kUsage =
     "       varnolt-cli report transactions FILE [--from DATE] [--to DATE] [--income]\n"
     "                   [--detail] [--by category|account] [--select NAME] [--title TEXT]\n"
     "                   [--pdf OUT]\n"
+    "%s"
     "\n"
     "  dump     writes the whole budget as JSON on standard output\n"
     "  convert  loads IN and saves it as OUT in the form given\n"
@@ -38,7 +40,15 @@ constexpr const char* kUsage =
     "  report   writes the account balance report or the transaction report as text (or\n"
     "           prints it to the PDF file OUT); dates are YYYY-MM-DD, by default this month\n"
     "           up to today; a transaction report lists expenses by account in summary form\n"
-    "           unless --income, --detail or --by category say otherwise\n";
+    "           unless --income, --detail or --by category say otherwise\n"
+    "%s";
+
+std::string usageText() {
+    std::string text = kUsage;
+    text.replace(text.find("%s"), 2, kExchangeUsage);
+    text.replace(text.find("%s"), 2, kExchangeHelp);
+    return text;
+}
 
 const char* buttonName(int answer) {
     switch (answer) {
@@ -194,7 +204,7 @@ int check(const std::string& path, std::ostream& out, std::ostream& err) {
 int usage(std::ostream& err, const char* problem) {
     if (problem)
         err << "varnolt-cli: " << problem << "\n";
-    err << kUsage;
+    err << usageText();
     return kExitUsage;
 }
 
@@ -205,7 +215,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return usage(err, "no command given");
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage;
+        out << usageText();
         return kExitOk;
     }
     CliSession session(err);
@@ -249,5 +259,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             err << "varnolt-cli: " << request.file << ": " << describeFinding(finding) << '\n';
         return printReport(request, out, err);
     }
+    if (command == "export")
+        return runExport({args.begin() + 1, args.end()}, out, err);
+    if (command == "import-data")
+        return runImportData({args.begin() + 1, args.end()}, out, err);
     return usage(err, ("unknown command " + command).c_str());
 }

@@ -4,6 +4,7 @@
 #include "main/dialogs/install.h"
 #include "main/document/budget_file.h"
 #include "main/document/program_state.h"
+#include "main/exchange/exchange_commands.h"
 #include "main/reports/install.h"
 #include "main/reports/report_font.h"
 #include "main/shell/frame_window.h"
@@ -258,6 +259,7 @@ int VarnoltMain(const std::string& commandLine, int show) {
     installHelpWindow();
     installDialogs();
     installReports();
+    installExchangeCommands();
     if (!startVarnolt(commandLine, show)) {
         endVarnolt();
         return 0;

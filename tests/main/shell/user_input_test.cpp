@@ -184,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"ConsolidationEnter", "TC", "Transaction Consolidation", "13/45/99",
                               "Invalid Date", Close::Enter},
                       BoxCase{"ConsolidationEscape", "TC", "Transaction Consolidation", "13/45/99",
-                              "Invalid Date", Close::Escape}),
+                              "Invalid Date", Close::Escape},
+                      BoxCase{"ExportEnter", "FE", "Specify Date Range for Export", "13/45/99",
+                              "Invalid Start Date", Close::Enter}),
     [](const ::testing::TestParamInfo<BoxCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(UserInputTest, FutureTransactionOnTodayIsRefusedAndTheDialogStaysUsable) {
