@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "cli/arguments.h"
 #include "cli/budget_json.h"
 #include "cli/budget_source.h"
 #include "cli/report_command.h"
@@ -124,12 +125,25 @@ bool iconLoads(const UserIcon& icon) {
                                          entries[static_cast<std::size_t>(chosen)], image);
 }
 
+// Lists the findings of a load; false when the load stopped before the end of the file, so
+// that what was read is not the budget and must not be taken for it.
+bool loadedWhole(const std::string& path, const LoadReport& report, std::ostream& err) {
+    bool whole = true;
+    for (const LoadFinding& finding : report.findings) {
+        err << "varnolt-cli: " << path << ": " << describeFinding(finding) << '\n';
+        whole = whole && finding.kind != LoadFinding::outOfStorage;
+    }
+    if (!whole)
+        err << "varnolt-cli: " << path << ": not loaded whole; nothing written\n";
+    return whole;
+}
+
 int dump(const std::string& path, std::ostream& out, std::ostream& err) {
     LoadReport report;
     if (!load(path, report, err))
         return kExitUnreadable;
-    for (const LoadFinding& finding : report.findings)
-        err << "varnolt-cli: " << path << ": " << describeFinding(finding) << '\n';
+    if (!loadedWhole(path, report, err))
+        return kExitFindings;
     writeBudgetJson(out, report.form);
     return kExitOk;
 }
@@ -138,8 +152,8 @@ int convert(FileForm form, const std::string& in, const std::string& outPath, st
     LoadReport report;
     if (!load(in, report, err))
         return kExitUnreadable;
-    for (const LoadFinding& finding : report.findings)
-        err << "varnolt-cli: " << in << ": " << describeFinding(finding) << '\n';
+    if (!loadedWhole(in, report, err))
+        return kExitFindings;
     options().compress = form == FileForm::compact;
     if (!saveBudget(outPath.c_str(), nullptr)) {
         err << "varnolt-cli: " << outPath << ": not written\n";
@@ -201,53 +215,33 @@ int usage(std::ostream& err, const char* problem) {
 } // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty())
-        return usage(err, "no command given");
-    const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
+    CliRequest request;
+    std::string problem;
+    if (!parseCommandLine(args, request, problem))
+        return usage(err, problem.c_str());
+    if (request.command == CliRequest::help) {
         out << kUsage;
         return kExitOk;
     }
     CliSession session(err);
-    if (command == "dump" || command == "check") {
-        if (args.size() != 2)
-            return usage(err, (command + " takes one file").c_str());
-        return command == "dump" ? dump(args[1], out, err) : check(args[1], out, err);
-    }
-    if (command == "convert" || command == "import") {
-        std::vector<std::string> files;
-        std::string form;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--form" && i + 1 < args.size())
-                form = args[++i];
-            else if (args[i].rfind("--form=", 0) == 0)
-                form = args[i].substr(7);
-            else
-                files.push_back(args[i]);
-        }
-        if (command == "import" && form.empty())
-            form = "fixed";
-        if (form != "fixed" && form != "compact")
-            return usage(err, (command + " needs --form fixed or --form compact").c_str());
-        if (files.size() != 2)
-            return usage(err, (command + " takes IN and OUT").c_str());
-        if (command == "import")
-            return importSource(form == "compact" ? FileForm::compact : FileForm::fixed, files[0],
-                                files[1], err);
-        return convert(form == "compact" ? FileForm::compact : FileForm::fixed, files[0], files[1],
-                       err);
-    }
-    if (command == "report") {
-        ReportRequest request;
-        std::string problem;
-        if (!parseReportRequest({args.begin() + 1, args.end()}, request, problem))
-            return usage(err, problem.c_str());
+    const std::vector<std::string>& files = request.files;
+    const FileForm form = request.form == "compact" ? FileForm::compact : FileForm::fixed;
+    switch (request.command) {
+    case CliRequest::dump:
+        return dump(files[0], out, err);
+    case CliRequest::check:
+        return check(files[0], out, err);
+    case CliRequest::convert:
+        return convert(form, files[0], files[1], err);
+    case CliRequest::import:
+        return importSource(form, files[0], files[1], err);
+    default: {
         LoadReport report;
-        if (!load(request.file, report, err))
+        if (!load(request.reportRequest.file, report, err))
             return kExitUnreadable;
-        for (const LoadFinding& finding : report.findings)
-            err << "varnolt-cli: " << request.file << ": " << describeFinding(finding) << '\n';
-        return printReport(request, out, err);
+        if (!loadedWhole(request.reportRequest.file, report, err))
+            return kExitFindings;
+        return printReport(request.reportRequest, out, err);
     }
-    return usage(err, ("unknown command " + command).c_str());
+    }
 }

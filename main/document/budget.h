@@ -47,6 +47,9 @@ public:
     std::array<winsys::HICON, kIconCodes> icons{};
     // Set by every change, cleared by a successful save or load.
     bool modified = false;
+    // Set when the load of the budget's file stopped before the file's end (no storage or no
+    // id was left): the file holds records the budget does not, and saving over it loses them.
+    bool loadedPartly = false;
     // The budget file; empty for a new budget.
     std::string fileName;
 

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "main/document/account.h"
 #include "main/document/budget_file.h"
@@ -34,6 +37,9 @@ public:
             skipStart_ = offset;
         ++skipCount_;
     }
+    // Shows each message of the icons that could not be loaded once, for the first icon that
+    // met it, with the number of icons it left out.
+    void showIconMessages() const;
 
 private:
     template <class T>
@@ -55,7 +61,22 @@ private:
     Transaction* pendingTransaction_ = nullptr;
     std::size_t skipStart_ = 0;
     long skipCount_ = 0;
+    struct HeldIconMessage {
+        IconMessage first;
+        long icons = 0;
+    };
+    std::vector<HeldIconMessage> iconMessages_;
 };
+
+void Loader::showIconMessages() const {
+    for (const HeldIconMessage& held : iconMessages_) {
+        std::string text =
+            formatMessage(messages().text(held.first.number), {held.first.path.c_str()});
+        if (held.icons > 1)
+            text += "  (" + std::to_string(held.icons) + " icons left out)";
+        showText(text, held.first.type);
+    }
+}
 
 void Loader::endSkippedRun() {
     if (skipCount_)
@@ -118,7 +139,15 @@ bool Loader::readUserIcon(std::size_t start) {
     UserIcon* icon = b.make<UserIcon>(read);
     if (!icon)
         return outOfStorage(start, kUserIconRecord);
-    if (options_.loadIcons && !loadIcon(*icon)) {
+    IconMessage message;
+    if (options_.loadIcons && !loadIcon(*icon, &message)) {
+        auto same = std::find_if(iconMessages_.begin(), iconMessages_.end(), [&](const auto& held) {
+            return held.first.number == message.number;
+        });
+        if (same == iconMessages_.end())
+            iconMessages_.push_back({std::move(message), 1});
+        else
+            ++same->icons;
         destroyRecord(icon);
         note(LoadFinding::iconNotLoaded, start, kUserIconRecord);
         return true;
@@ -313,6 +342,9 @@ LoadReport loadBudget(const std::uint8_t* data, std::size_t size, const LoadOpti
     if (report.cancelled) {
         newBudget(true);
     } else {
+        for (const LoadFinding& finding : report.findings)
+            if (finding.kind == LoadFinding::outOfStorage)
+                budget().loadedPartly = true;
         const bool compact = report.form == FileForm::compact;
         if (program().options.compress != compact) {
             program().options.compress = compact;
@@ -323,10 +355,12 @@ LoadReport loadBudget(const std::uint8_t* data, std::size_t size, const LoadOpti
     }
     progress.reset();
     winsys::prompts().setWaitCursor(false);
+    loader.showIconMessages();
     return report;
 }
 
 OpenResult openBudget(const char* path, const LoadOptions& options, LoadReport* report) {
+    winsys::removeStaleTemporaries(path);
     std::vector<std::uint8_t> bytes;
     switch (winsys::readWholeFile(path, bytes)) {
     case winsys::ReadResult::ok:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "platform/core/text.h"
 
@@ -105,13 +106,17 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
     auto span = findSection(section);
     if (!span)
         return result;
+    // A set of the names seen, so that a section of many thousand keys (a long printer list)
+    // is listed in one pass rather than compared with itself.
+    std::unordered_set<std::string> seen;
     for (std::size_t i = span->header + 1; i < span->end; ++i) {
         auto kv = keyLine(lines_[i]);
         if (!kv)
             continue;
-        bool seen = std::any_of(result.begin(), result.end(),
-                                [&](const std::string& k) { return equalNoCase(k, kv->key); });
-        if (!seen)
+        std::string folded(kv->key);
+        for (char& c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (seen.insert(std::move(folded)).second)
             result.emplace_back(kv->key);
     }
     return result;

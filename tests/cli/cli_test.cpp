@@ -11,8 +11,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "cli/budget_json.h"
 #include "cli/commands.h"
-#include "cli/json_writer.h"
 #include "main/document/program_state.h"
 #include "tests/main/document/budget_fixtures.h"
 
@@ -167,9 +167,117 @@ TEST_F(CliTest, AnyDamageIsAnsweredWithoutACrash) {
     }
 }
 
-TEST(JsonWriter, QuotesWindowsTextAsUtf8) {
-    EXPECT_EQ(JsonWriter::quote("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
-    EXPECT_EQ(JsonWriter::quote("caf\xE9 \x80"), "\"caf\xC3\xA9 \xE2\x82\xAC\"");
+TEST_F(CliTest, CheckFindsInterestThatCannotBeCredited) {
+    Bytes bytes{0xFF};
+    auto account = [&](int id, const char* name, int rate, int days, int year, int month, int day) {
+        append(bytes, Sequence()
+                          .u8(12)
+                          .i16(1)
+                          .i16(id)
+                          .text(name)
+                          .text("")
+                          .i32(100000)
+                          .i16(0)
+                          .i32(rate)
+                          .i16(days)
+                          .date(year, month, day)
+                          .i16(0)
+                          .zeros(4)
+                          .bytes());
+    };
+    account(1, "Never", 500, 0, 2026, 1, 1);
+    account(2, "Backwards", 500, -30, 2026, 1, 1);
+    account(3, "Leap", 500, 30, 2026, 2, 29);
+    account(4, "Fine", 500, 30, 2026, 2, 28);
+    account(5, "No rate", 0, 0, 2026, 2, 30);
+    account(6, "Not yet", 500, 30, 0, 0, 0);
+    EXPECT_EQ(run({"check", file("interest.bgt", bytes)}), kExitFindings);
+    const std::string report = out.str();
+    for (const char* expected :
+         {"account \"Never\" has an interest rate but compounds every 0 days",
+          "account \"Backwards\" has an interest rate but compounds every -30 days",
+          "account \"Leap\" has an impossible last compounding date (2/29/2026)"})
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    for (const char* fine : {"\"Fine\"", "\"No rate\"", "\"Not yet\""})
+        EXPECT_EQ(report.find(fine), std::string::npos) << fine << "\n" << report;
+}
+
+// A load that stopped because no id was left is not the budget: no command takes it for one,
+// and nothing is written.
+TEST_F(CliTest, ALoadThatStoppedEarlyFailsTheCommand) {
+    Bytes bytes{0xFF};
+    append(bytes, Sequence()
+                      .u8(12)
+                      .i16(1)
+                      .i16(32767)
+                      .text("Bank")
+                      .text("")
+                      .i32(0)
+                      .i16(0)
+                      .i32(0)
+                      .i16(0)
+                      .date(0, 0, 0)
+                      .i16(0)
+                      .zeros(4)
+                      .bytes());
+    // Each transaction takes the lowest free id and names two more, until none is left.
+    for (int k = 0; k < 11000; ++k)
+        append(bytes, Sequence()
+                          .u8(3)
+                          .i16(1)
+                          .i16(0)
+                          .date(2026, 1, 1)
+                          .time(0, 0, 0)
+                          .text("T")
+                          .text("")
+                          .i32(100)
+                          .i16(32766 - 2 * k)
+                          .i16(32765 - 2 * k)
+                          .i16(-1)
+                          .i16(0)
+                          .zeros(4)
+                          .bytes());
+    const std::string path = file("full.bgt", bytes);
+    EXPECT_EQ(run({"convert", "--form", "fixed", path, path}), kExitFindings);
+    EXPECT_NE(err.str().find("not loaded whole; nothing written"), std::string::npos) << err.str();
+    EXPECT_EQ(read(path), bytes);
+    EXPECT_EQ(run({"convert", "--form", "fixed", path, folder_ + "/out.bgt"}), kExitFindings);
+    EXPECT_FALSE(fs::exists(folder_ + "/out.bgt"));
+    EXPECT_EQ(run({"dump", path}), kExitFindings);
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(run({"check", path}), kExitFindings);
+    EXPECT_NE(out.str().find("loading stopped"), std::string::npos) << out.str();
+}
+
+// Options stand anywhere among the files, as "--name VALUE" or "--name=VALUE"; anything else
+// is a usage error with the usage text.
+TEST_F(CliTest, UsageErrorsAreNamed) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"dump"}, "dump takes one file"},
+        {{"dump", "a", "b"}, "dump takes one file"},
+        {{"check", "--fast", "a"}, "unknown option --fast for check"},
+        {{"convert", "a", "b"}, "convert needs --form fixed or --form compact"},
+        {{"convert", "--form=fixed", "a"}, "convert takes IN and OUT"},
+        {{"convert", "a", "b", "--form"}, "--form"},
+        {{"import", "--form", "zip", "a", "b"}, "import needs --form"},
+        {{"dump", "check", "a"}, "dump takes one file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), kExitUsage) << c.says;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("usage: varnolt-cli dump FILE"), std::string::npos);
+    }
+    EXPECT_EQ(run({"--help"}), kExitOk);
+    EXPECT_NE(out.str().find("usage:"), std::string::npos);
+}
+
+TEST(BudgetJson, WindowsTextsBecomeUtf8) {
+    EXPECT_EQ(utf8FromWindows("a\"b\n"), "a\"b\n");
+    EXPECT_EQ(utf8FromWindows("caf\xE9 \x80 \x81"), "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81");
 }
 
 // The real program: exit codes, and nothing but the dump on standard output.
