@@ -94,6 +94,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CliRequest& request,
     CLI::App* import = command(app, "import", files);
     import->add_option("--form", request.form);
 
+    CLI::App* daily = command(app, "daily", files);
+    daily->add_option("--out", request.out);
+    daily->add_flag("--cancel", request.cancel);
+
     CLI::App* report = app.add_subcommand("report");
     likeUsage(*report);
     ReportRequest& wanted = request.reportRequest;
@@ -119,11 +123,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CliRequest& request,
         return false;
     }
 
-    const std::pair<CLI::App*, CliRequest::Command> commands[] = {{dump, CliRequest::dump},
-                                                                  {check, CliRequest::check},
-                                                                  {convert, CliRequest::convert},
-                                                                  {import, CliRequest::import},
-                                                                  {report, CliRequest::report}};
+    const std::pair<CLI::App*, CliRequest::Command> commands[] = {
+        {dump, CliRequest::dump},     {check, CliRequest::check},   {convert, CliRequest::convert},
+        {import, CliRequest::import}, {report, CliRequest::report}, {daily, CliRequest::daily}};
     const CLI::App* chosen = nullptr;
     for (const auto& [sub, kind] : commands) {
         if (sub->parsed()) {

@@ -8,7 +8,9 @@
 #include "cli/arguments.h"
 #include "cli/budget_json.h"
 #include "cli/budget_source.h"
+#include "cli/daily_command.h"
 #include "cli/report_command.h"
+#include "cli/session.h"
 #include "main/document/budget_check.h"
 #include "main/document/budget_file.h"
 #include "main/document/ico_reader.h"
@@ -25,6 +27,7 @@ constexpr const char* kUsage =
     "       varnolt-cli convert --form fixed|compact IN OUT\n"
     "       varnolt-cli check FILE\n"
     "       varnolt-cli import [--form fixed|compact] SOURCE OUT\n"
+    "       varnolt-cli daily FILE [--out OUT] [--cancel]\n"
     "       varnolt-cli report accounts FILE [--pdf OUT]\n"
     "       varnolt-cli report transactions FILE [--from DATE] [--to DATE] [--income]\n"
     "                   [--detail] [--by category|account] [--select NAME] [--title TEXT]\n"
@@ -36,81 +39,15 @@ constexpr const char* kUsage =
     "           2 when it cannot be read\n"
     "  import   builds a budget from a readable budget source (see samples/) and saves it\n"
     "           as OUT; exit 1 when lines of the source could not be used\n"
+    "  daily    does what the program does at start-up and at midnight, as of today: each\n"
+    "           due future transaction is accepted as its dialog's OK would (or cancelled\n"
+    "           with --cancel; a refused one is cancelled) and interest is credited, one line\n"
+    "           per event; the budget is saved to OUT (default FILE); exit 1 when a message\n"
+    "           was shown\n"
     "  report   writes the account balance report or the transaction report as text (or\n"
     "           prints it to the PDF file OUT); dates are YYYY-MM-DD, by default this month\n"
     "           up to today; a transaction report lists expenses by account in summary form\n"
     "           unless --income, --detail or --by category say otherwise\n";
-
-const char* buttonName(int answer) {
-    switch (answer) {
-    case winsys::IDYES:
-        return "Yes";
-    case winsys::IDNO:
-        return "No";
-    case winsys::IDCANCEL:
-        return "Cancel";
-    default:
-        return "OK";
-    }
-}
-
-// Every box goes to the error stream. A question takes the answer that carries out what the
-// command line asked for without touching anything else: the box's default button, which for
-// the save of a budget without transactions is Yes (the output file was named by the user).
-class CliPrompts final : public winsys::PromptTable {
-public:
-    explicit CliPrompts(std::ostream& err) : err_(err) {}
-    int messageBox(winsys::HWND, const char* text, const char*, winsys::UINT type) override {
-        const int answer = winsys::defaultButton(type);
-        err_ << "varnolt-cli: " << (text ? text : "");
-        if ((type & winsys::MB_TYPEMASK) != winsys::MB_OK)
-            err_ << " (answered " << buttonName(answer) << ")";
-        err_ << '\n';
-        return answer;
-    }
-    void messageBeep(winsys::UINT) override {}
-    winsys::LocalTime now() override { return winsys::systemLocalTime(); }
-    void setWaitCursor(bool) override {}
-    std::unique_ptr<winsys::Progress> beginProgress(const winsys::ProgressRequest&) override {
-        return nullptr;
-    }
-
-private:
-    std::ostream& err_;
-};
-
-// Installs the console table and a fresh document for one command, and puts both back.
-class CliSession {
-public:
-    explicit CliSession(std::ostream& err)
-        : previous_(winsys::installPrompts(std::make_unique<CliPrompts>(err))) {
-        resetProgram();
-        messages().loadDefault();
-    }
-    ~CliSession() {
-        resetProgram();
-        winsys::installPrompts(std::move(previous_));
-    }
-    CliSession(const CliSession&) = delete;
-    CliSession& operator=(const CliSession&) = delete;
-
-private:
-    std::unique_ptr<winsys::PromptTable> previous_;
-};
-
-// Loads `path` as the Open command does, keeping user icons whose files are elsewhere.
-bool load(const std::string& path, LoadReport& report, std::ostream& err) {
-    switch (openBudget(path.c_str(), LoadOptions{false}, &report)) {
-    case OpenResult::loaded:
-        return true;
-    case OpenResult::missing:
-        err << "varnolt-cli: " << path << ": no such file\n";
-        return false;
-    default:
-        err << "varnolt-cli: " << path << ": cannot be read\n";
-        return false;
-    }
-}
 
 // Whether the program could show the icon of `icon` (it drops the record at load otherwise).
 bool iconLoads(const UserIcon& icon) {
@@ -123,19 +60,6 @@ bool iconLoads(const UserIcon& icon) {
     winsys::IconImage image;
     return chosen >= 0 && decodeIcoImage(bytes.data(), bytes.size(),
                                          entries[static_cast<std::size_t>(chosen)], image);
-}
-
-// Lists the findings of a load; false when the load stopped before the end of the file, so
-// that what was read is not the budget and must not be taken for it.
-bool loadedWhole(const std::string& path, const LoadReport& report, std::ostream& err) {
-    bool whole = true;
-    for (const LoadFinding& finding : report.findings) {
-        err << "varnolt-cli: " << path << ": " << describeFinding(finding) << '\n';
-        whole = whole && finding.kind != LoadFinding::outOfStorage;
-    }
-    if (!whole)
-        err << "varnolt-cli: " << path << ": not loaded whole; nothing written\n";
-    return whole;
 }
 
 int dump(const std::string& path, std::ostream& out, std::ostream& err) {
@@ -235,6 +159,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return convert(form, files[0], files[1], err);
     case CliRequest::import:
         return importSource(form, files[0], files[1], err);
+    case CliRequest::daily:
+        return runDaily(files[0], request.out.empty() ? files[0] : request.out, request.cancel,
+                        session.prompts(), out, err);
     default: {
         LoadReport report;
         if (!load(request.reportRequest.file, report, err))

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "cli/budget_json.h"
@@ -273,6 +274,83 @@ TEST_F(CliTest, UsageErrorsAreNamed) {
     }
     EXPECT_EQ(run({"--help"}), kExitOk);
     EXPECT_NE(out.str().find("usage:"), std::string::npos);
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// What the program does at start-up, from the command line: due future transactions are
+// accepted as the dialog's OK would (a refused one is cancelled), then interest is credited,
+// an overdrawn account's negatively and each credit's payee the account's name cut to fit.
+TEST_F(CliTest, DailyBringsDueTransactionsAndCreditsInterest) {
+    std::ofstream(folder_ + "/WIN.INI") << "[Varnolt]\nALLOWDUPS=NO\n";
+    ScopedEnv winIni("VARNOLT_WININI", folder_ + "/WIN.INI");
+    const std::string source = folder_ + "/daily.txt";
+    std::ofstream(source) << R"(category expense "Rent" 900.00 1 "Rent"
+category income "Interest" 0.00 H "Interest"
+account bank "Checking" 1000.00 "Bank" check 100 interest 6.00 30 "Interest"
+account bank "Savings of the house" 1000.00 "Bank" interest 6.00 30 "Interest"
+account bank "Overdrawn" -1000.00 "Bank" interest 6.00 30 "Interest"
+account cash "Wallet" 50.00 "Cash"
+expense 2026-02-01 "Checking" "Rent" 1.00 "Start"
+future monthly 2026-03-01 expense "Checking" "Rent" 900.00 "Rent" payee "Landlord"
+future once 2026-03-02 expense "Wallet" "Rent" 80.00 "Too much" payee "Shop"
+future weekly 2026-04-01 expense "Checking" "Rent" 5.00 "Later" payee "Landlord"
+)";
+    const std::string budgetFile = folder_ + "/daily.bgt";
+    {
+        ScopedEnv day("VARNOLT_TODAY", "2026-02-01");
+        ASSERT_EQ(run({"import", source, budgetFile}), kExitOk) << err.str();
+    }
+    const Bytes imported = read(budgetFile);
+    ScopedEnv day("VARNOLT_TODAY", "2026-03-10");
+
+    const std::string cancelled = folder_ + "/cancelled.bgt";
+    EXPECT_EQ(run({"daily", budgetFile, "--cancel", "--out=" + cancelled}), kExitOk) << err.str();
+    EXPECT_EQ(out.str(), "cancelled \"Rent\" 900.00 due 2026-03-01 next 2026-04-01\n"
+                         "cancelled \"Too much\" 80.00 due 2026-03-02 next none\n"
+                         "interest 2026-03-03 \"Checking\" 4.92\n"
+                         "interest 2026-03-03 \"Overdrawn\" -4.93\n"
+                         "interest 2026-03-03 \"Savings of the house\" 4.93\n");
+    EXPECT_EQ(read(budgetFile), imported) << "--out leaves FILE as it was";
+
+    EXPECT_EQ(run({"daily", budgetFile}), kExitFindings) << err.str();
+    EXPECT_EQ(out.str(), "brought 2026-03-10 \"Rent\" 900.00 due 2026-03-01 next 2026-04-01\n"
+                         "message Insufficient Funds in Cash Account\n"
+                         "cancelled \"Too much\" 80.00 due 2026-03-02 next none\n"
+                         "interest 2026-03-03 \"Checking\" 0.48\n"
+                         "interest 2026-03-03 \"Overdrawn\" -4.93\n"
+                         "interest 2026-03-03 \"Savings of the house\" 4.93\n");
+    ASSERT_EQ(run({"dump", budgetFile}), kExitOk);
+    const std::string json = out.str();
+    EXPECT_NE(json.find("\"payee\": \"Savings of the hous\""), std::string::npos);
+    EXPECT_NE(json.find("\"checkNumber\": 101"), std::string::npos) << "the next cheque";
+    EXPECT_NE(json.find("\"balance\": 9948"), std::string::npos) << json;
+
+    // Run again the same day: nothing is due any more.
+    EXPECT_EQ(run({"daily", budgetFile}), kExitOk);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(run({"daily", folder_ + "/none.bgt"}), kExitUnreadable);
+    EXPECT_EQ(run({"daily"}), kExitUsage);
 }
 
 TEST(BudgetJson, WindowsTextsBecomeUtf8) {
