@@ -33,8 +33,9 @@ CLI::App* command(CLI::App& parent, const char* name, std::vector<std::string>& 
 
 // The first word CLI11 left over that looks like an option, or empty.
 std::string unknownOption(const CLI::App& app) {
+    // "--" only ends the options: the words after it are files, whatever they look like.
     for (const std::string& word : app.remaining(true))
-        if (word.size() > 1 && word[0] == '-')
+        if (word.size() > 1 && word[0] == '-' && word != "--")
             return word;
     return {};
 }
