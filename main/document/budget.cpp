@@ -57,7 +57,7 @@ void Budget::clear() {
     idTaken_.clear();
     highestUserIconCode = 0;
     modified = false;
-    loadedPartly = false;
+    partlyLoadedFrom.clear();
 }
 
 namespace {

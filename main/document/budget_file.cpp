@@ -84,7 +84,7 @@ int saveBudget(const char* path, winsys::HWND owner) {
         showMessage(msg::kConfirmNoTransactions, MB_YESNO | MB_ICONQUESTION) != winsys::IDYES)
         return 0;
     // The file still holds the records the load left out; a save over it would drop them.
-    const bool overPartlyLoaded = b.loadedPartly && b.fileName == path;
+    const bool overPartlyLoaded = !b.partlyLoadedFrom.empty() && b.partlyLoadedFrom == path;
     if (overPartlyLoaded &&
         showText(formatMessage(kPartlyLoadedSave, {path}),
                  MB_YESNO | MB_ICONEXCLAMATION | winsys::MB_DEFBUTTON2) != winsys::IDYES)
@@ -125,7 +125,7 @@ int saveBudget(const char* path, winsys::HWND owner) {
     }
     b.modified = false;
     if (overPartlyLoaded)
-        b.loadedPartly = false;
+        b.partlyLoadedFrom.clear();
     return 1;
 }
 

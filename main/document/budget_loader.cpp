@@ -344,7 +344,7 @@ LoadReport loadBudget(const std::uint8_t* data, std::size_t size, const LoadOpti
     } else {
         for (const LoadFinding& finding : report.findings)
             if (finding.kind == LoadFinding::outOfStorage)
-                budget().loadedPartly = true;
+                budget().partlyLoadedFrom = budget().fileName;
         const bool compact = report.form == FileForm::compact;
         if (program().options.compress != compact) {
             program().options.compress = compact;

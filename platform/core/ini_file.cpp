@@ -146,20 +146,22 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
                   std::string(key) + "=" + std::string(value));
 }
 
+// A removed key or section reads as missing afterwards: a second line of the key, or a second
+// section of the name, that the first one hid goes as well.
 void IniFile::removeKey(std::string_view section, std::string_view key) {
     auto span = findSection(section);
     if (!span)
         return;
-    if (auto line = findKey(*span, key))
+    while (auto line = findKey(*span, key)) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
+        --span->end;
+    }
 }
 
 void IniFile::removeSection(std::string_view section) {
-    auto span = findSection(section);
-    if (!span)
-        return;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(span->header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(span->end));
+    while (auto span = findSection(section))
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(span->header),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(span->end));
 }
 
 std::string IniFile::text() const {

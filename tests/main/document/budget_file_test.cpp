@@ -555,7 +555,7 @@ TEST_F(SaveTest, SavingOverAPartlyLoadedFileAsksFirst) {
     budget().limitStoreForTesting(400);
     ASSERT_EQ(openBudget(target.c_str(), LoadOptions{false}), OpenResult::loaded);
     budget().limitStoreForTesting(-1);
-    ASSERT_TRUE(budget().loadedPartly);
+    ASSERT_EQ(budget().partlyLoadedFrom, target);
     prompts().clear();
     EXPECT_EQ(saveBudget(target.c_str(), nullptr), 0);
     ASSERT_EQ(boxTexts().size(), 2u) << "no transactions, then the file";
@@ -564,7 +564,9 @@ TEST_F(SaveTest, SavingOverAPartlyLoadedFileAsksFirst) {
         << boxTexts()[1];
     EXPECT_EQ(readFile(target), oldBytes);
 
+    // Save As another name names the budget after it first, as the frame does.
     const std::string elsewhere = folder.path("copy.bgt");
+    budget().fileName = elsewhere;
     prompts().clear();
     EXPECT_EQ(saveBudget(elsewhere.c_str(), nullptr), 1);
     EXPECT_EQ(boxTexts().size(), 1u) << "only the question about no transactions";
@@ -573,7 +575,7 @@ TEST_F(SaveTest, SavingOverAPartlyLoadedFileAsksFirst) {
     prompts().answerNext(winsys::IDYES);
     prompts().answerNext(winsys::IDYES);
     EXPECT_EQ(saveBudget(target.c_str(), nullptr), 1);
-    EXPECT_FALSE(budget().loadedPartly) << "the file now holds what the budget holds";
+    EXPECT_TRUE(budget().partlyLoadedFrom.empty()) << "the file now holds what the budget holds";
 }
 
 // Another running Varnolt's mark beside a budget: opening it asks, unless the mark's process is

@@ -190,6 +190,18 @@ TEST_F(Profile, WritingKeepsTheLinkAndTheMode) {
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// Found by the fuzz target: a key or section written twice was still there after its removal.
+TEST(IniFile, RemovedKeysAndSectionsAreGoneEvenWhenWrittenTwice) {
+    auto file =
+        IniFile::parse("[intl]\nsLanguage=enu\n[a]\nx=1\nX=2\ny=3\n[INTL]\nsShortDate=d/M/yy\n");
+    file.removeKey("a", "x");
+    EXPECT_FALSE(file.value("a", "x"));
+    EXPECT_EQ(file.value("a", "y"), "3");
+    file.removeSection("intl");
+    EXPECT_FALSE(file.value("intl", "sShortDate"));
+    EXPECT_EQ(file.text(), "[a]\ny=3\n");
+}
+
 TEST(IniFile, FileWithoutFinalLineEnd) {
     auto file = IniFile::parse("[a]\nx=1");
     EXPECT_EQ(file.text(), "[a]\nx=1");
