@@ -1,8 +1,10 @@
 #include "cli/budget_json.h"
 
 #include <cstdio>
+#include <string>
 
-#include "cli/json_writer.h"
+#include <nlohmann/json.hpp>
+
 #include "main/document/account.h"
 #include "main/document/category.h"
 #include "main/document/payee_name.h"
@@ -13,188 +15,187 @@
 
 namespace {
 
-void dateField(JsonWriter& json, const char* name, const Date& date) {
-    json.key(name);
-    if (date.empty()) {
-        json.null();
-        return;
-    }
+// Fields in the order the records hold them.
+using Json = nlohmann::ordered_json;
+
+// Windows-1252 characters 0x80..0x9F; the five it leaves undefined keep their C1 code.
+constexpr std::uint16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+Json dateValue(const Date& date) {
+    if (date.empty())
+        return nullptr;
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    json.value(text);
+    return text;
 }
 
-void timeField(JsonWriter& json, const char* name, const Time& time) {
+std::string timeText(const Time& time) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
-    json.field(name, text);
+    return text;
 }
 
-void recordStart(JsonWriter& json, const BudgetRecord& record) {
-    json.beginObject();
-    json.field("id", std::int64_t{record.id});
-    json.field("kind", std::int64_t{record.kind});
+Json text(const char* windowsText) {
+    return utf8FromWindows(windowsText);
+}
+
+Json recordStart(const BudgetRecord& record) {
     // The record type the file holds: accounts are always written as type 12.
     const int type =
         record.recordType() == kOldAccountRecord ? int{kAccountRecord} : int{record.recordType()};
-    json.field("type", std::int64_t{type});
+    return Json{{"id", record.id}, {"kind", record.kind}, {"type", type}};
 }
 
-void writeAccount(JsonWriter& json, const Account& a) {
-    recordStart(json, a);
-    json.field("name", a.name);
-    json.field("description", a.descriptionText);
-    json.field("balance", std::int64_t{a.balance.amount});
-    json.field("lastCheckNumber", std::int64_t{a.lastCheckNumber});
-    json.field("interestRate", std::int64_t{a.interestRate});
-    json.field("compoundDays", std::int64_t{a.compoundDays});
-    dateField(json, "lastCompoundDate", a.lastCompoundDate);
-    dateField(json, "nextCompoundDate", a.nextCompoundDate);
-    json.field("interestCategoryId", std::int64_t{a.interestCategoryId});
-    json.key("checkLayout");
-    if (!a.checkLayout) {
-        json.null();
-    } else {
+Json account(const Account& a) {
+    Json json = recordStart(a);
+    json["name"] = text(a.name);
+    json["description"] = text(a.descriptionText);
+    json["balance"] = a.balance.amount;
+    json["lastCheckNumber"] = a.lastCheckNumber;
+    json["interestRate"] = a.interestRate;
+    json["compoundDays"] = a.compoundDays;
+    json["lastCompoundDate"] = dateValue(a.lastCompoundDate);
+    json["nextCompoundDate"] = dateValue(a.nextCompoundDate);
+    json["interestCategoryId"] = a.interestCategoryId;
+    json["checkLayout"] = nullptr;
+    if (a.checkLayout) {
         const CheckLayout& layout = *a.checkLayout;
-        json.beginObject();
-        json.field("checkWidth", std::int64_t{layout.checkWidth});
-        json.field("checkHeight", std::int64_t{layout.checkHeight});
-        json.key("areas");
-        json.beginArray();
-        for (const CheckArea& area : layout.areas) {
-            json.beginObject();
-            json.field("width", std::int64_t{area.width});
-            json.field("height", std::int64_t{area.height});
-            json.field("left", std::int64_t{area.left});
-            json.field("top", std::int64_t{area.top});
-            json.endObject();
-        }
-        json.endArray();
-        json.endObject();
+        Json areas = Json::array();
+        for (const CheckArea& area : layout.areas)
+            areas.push_back(Json{{"width", area.width},
+                                 {"height", area.height},
+                                 {"left", area.left},
+                                 {"top", area.top}});
+        json["checkLayout"] = Json{{"checkWidth", layout.checkWidth},
+                                   {"checkHeight", layout.checkHeight},
+                                   {"areas", std::move(areas)}};
     }
-    json.endObject();
+    return json;
 }
 
-void writeCategory(JsonWriter& json, const CategoryBase& c) {
-    recordStart(json, c);
-    json.field("name", c.name);
-    json.field("description", c.descriptionText);
-    json.field("monthlyBudget", std::int64_t{c.monthlyBudget.amount});
-    json.field("iconCode", std::int64_t{c.iconCode});
+Json category(const CategoryBase& c) {
+    Json json = recordStart(c);
+    json["name"] = text(c.name);
+    json["description"] = text(c.descriptionText);
+    json["monthlyBudget"] = c.monthlyBudget.amount;
+    json["iconCode"] = c.iconCode;
     if (const auto* simple = dynamic_cast<const Category*>(&c)) {
-        dateField(json, "expenseMonth", simple->expenseMonth);
-        json.field("monthExpenses", std::int64_t{simple->monthTotal.amount});
+        json["expenseMonth"] = dateValue(simple->expenseMonth);
+        json["monthExpenses"] = simple->monthTotal.amount;
     } else {
-        json.key("subIds");
-        json.beginArray();
+        Json subIds = Json::array();
         for (int i = 0; i < c.subCount(); ++i)
-            json.value(std::int64_t{c.subId(i)});
-        json.endArray();
+            subIds.push_back(c.subId(i));
+        json["subIds"] = std::move(subIds);
     }
-    json.endObject();
+    return json;
 }
 
-void writeTransaction(JsonWriter& json, const TransactionBase& t) {
-    recordStart(json, t);
-    dateField(json, "date", t.date);
+Json transaction(const TransactionBase& t) {
+    Json json = recordStart(t);
+    json["date"] = dateValue(t.date);
     if (t.recordType() != kFutureRecord)
-        timeField(json, "time", t.time);
-    json.field("description", t.descriptionText);
-    json.field("payee", t.payee);
-    json.field("amount", std::int64_t{t.amount.amount});
-    json.field("accountId", std::int64_t{t.accountId});
-    json.field("categoryId", std::int64_t{t.categoryId});
+        json["time"] = timeText(t.time);
+    json["description"] = text(t.descriptionText);
+    json["payee"] = text(t.payee);
+    json["amount"] = t.amount.amount;
+    json["accountId"] = t.accountId;
+    json["categoryId"] = t.categoryId;
     if (t.recordType() == kFutureRecord) {
-        json.field("recurrence", std::int64_t{t.recurrence()});
+        json["recurrence"] = t.recurrence();
     } else {
-        json.field("checkNumber", std::int64_t{t.checkNumber});
-        json.field("cleared", std::int64_t{t.cleared});
+        json["checkNumber"] = t.checkNumber;
+        json["cleared"] = t.cleared;
     }
-    if (t.recordType() == kTransactionRecord) {
-        json.key("note");
-        if (t.note())
-            json.value(t.note());
-        else
-            json.null();
-    }
-    json.endObject();
+    if (t.recordType() == kTransactionRecord)
+        json["note"] = t.note() ? text(t.note()) : Json(nullptr);
+    return json;
 }
 
-void writeReport(JsonWriter& json, const ReportParameters& r) {
-    recordStart(json, r);
-    json.field("title", r.title);
+Json report(const ReportParameters& r) {
+    Json json = recordStart(r);
+    json["title"] = text(r.title);
     if (const auto* range = dynamic_cast<const DateRangeParameters*>(&r)) {
-        dateField(json, "startDate", range->rangeStart);
-        dateField(json, "endDate", range->rangeEnd);
-        json.field("selection", std::int64_t{range->selection});
+        json["startDate"] = dateValue(range->rangeStart);
+        json["endDate"] = dateValue(range->rangeEnd);
+        json["selection"] = range->selection;
     }
     if (const auto* t = dynamic_cast<const TransactionReportParameters*>(&r)) {
-        json.field("showDetail", std::int64_t{t->showDetail});
-        json.field("showIncome", std::int64_t{t->showIncome});
-        json.field("byCategory", std::int64_t{t->byCategory});
-        json.field("toPrinter", std::int64_t{t->toPrinter});
-        json.field("printerName", t->printerName);
+        json["showDetail"] = t->showDetail;
+        json["showIncome"] = t->showIncome;
+        json["byCategory"] = t->byCategory;
+        json["toPrinter"] = t->toPrinter;
+        json["printerName"] = text(t->printerName);
     } else if (const auto* trends = dynamic_cast<const TrendsParameters*>(&r)) {
-        json.field("showOverUnder", std::int64_t{trends->showOverUnder});
+        json["showOverUnder"] = trends->showOverUnder;
     } else if (const auto* graph = dynamic_cast<const TrendGraphParameters*>(&r)) {
-        json.field("showExpenses", std::int64_t{graph->showExpenses});
-        json.field("showTotal", std::int64_t{graph->showTotal});
-        json.field("showBudgetLine", std::int64_t{graph->showBudgetLine});
+        json["showExpenses"] = graph->showExpenses;
+        json["showTotal"] = graph->showTotal;
+        json["showBudgetLine"] = graph->showBudgetLine;
     } else if (const auto* pie = dynamic_cast<const PieChartParameters*>(&r)) {
-        json.field("showExpenses", std::int64_t{pie->showExpenses});
-        json.field("allCategories", std::int64_t{pie->allCategories});
+        json["showExpenses"] = pie->showExpenses;
+        json["allCategories"] = pie->allCategories;
     }
     if (const auto* set = dynamic_cast<const CategorySetParameters*>(&r)) {
-        json.key("categoryIds");
-        json.beginArray();
+        Json ids = Json::array();
         for (int i = 0; i < set->categoryCount && i < CategorySetParameters::kMaxCategories; ++i)
-            json.value(std::int64_t{set->categoryIds[i]});
-        json.endArray();
+            ids.push_back(set->categoryIds[i]);
+        json["categoryIds"] = std::move(ids);
     }
-    json.endObject();
+    return json;
 }
 
-template <class Write>
-void list(JsonWriter& json, const char* name, const RecordList& records, Write write) {
-    json.key(name);
-    json.beginArray();
+template <class Record, class Write>
+Json list(const RecordList& records, Write write) {
+    Json json = Json::array();
     for (const BudgetRecord* record : records)
-        write(*record);
-    json.endArray();
+        json.push_back(write(static_cast<const Record&>(*record)));
+    return json;
 }
 
 } // namespace
 
+std::string utf8FromWindows(const char* text) {
+    std::string out;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p) {
+        const std::uint32_t code = *p >= 0x80 && *p < 0xA0 ? kHighControls[*p - 0x80] : *p;
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
 void writeBudgetJson(std::ostream& out, FileForm form) {
     const Budget& b = budget();
-    JsonWriter json(out);
-    json.beginObject();
-    json.field("form", form == FileForm::compact ? "compact" : "fixed");
-    list(json, "accounts", b.accounts,
-         [&](const BudgetRecord& r) { writeAccount(json, static_cast<const Account&>(r)); });
-    list(json, "categories", b.categories,
-         [&](const BudgetRecord& r) { writeCategory(json, static_cast<const CategoryBase&>(r)); });
-    auto transaction = [&](const BudgetRecord& r) {
-        writeTransaction(json, static_cast<const TransactionBase&>(r));
-    };
-    list(json, "transactions", b.transactions, transaction);
-    list(json, "memorizedTransactions", b.memorizedTransactions, transaction);
-    list(json, "futureTransactions", b.futureTransactions, transaction);
-    list(json, "memorizedReports", b.memorizedReports, [&](const BudgetRecord& r) {
-        writeReport(json, static_cast<const ReportParameters&>(r));
+    Json json;
+    json["form"] = form == FileForm::compact ? "compact" : "fixed";
+    json["accounts"] = list<Account>(b.accounts, account);
+    json["categories"] = list<CategoryBase>(b.categories, category);
+    json["transactions"] = list<TransactionBase>(b.transactions, transaction);
+    json["memorizedTransactions"] = list<TransactionBase>(b.memorizedTransactions, transaction);
+    json["futureTransactions"] = list<TransactionBase>(b.futureTransactions, transaction);
+    json["memorizedReports"] = list<ReportParameters>(b.memorizedReports, report);
+    json["userIcons"] = list<UserIcon>(b.userIcons, [](const UserIcon& icon) {
+        Json entry = recordStart(icon);
+        entry["path"] = text(icon.path);
+        entry["iconCode"] = icon.iconCode;
+        return entry;
     });
-    list(json, "userIcons", b.userIcons, [&](const BudgetRecord& r) {
-        const auto& icon = static_cast<const UserIcon&>(r);
-        recordStart(json, icon);
-        json.field("path", icon.path);
-        json.field("iconCode", std::int64_t{icon.iconCode});
-        json.endObject();
+    json["payeeHistory"] = list<PayeeName>(b.payeeHistory, [](const PayeeName& payee) {
+        Json entry = recordStart(payee);
+        entry["name"] = text(payee.name);
+        return entry;
     });
-    list(json, "payeeHistory", b.payeeHistory, [&](const BudgetRecord& r) {
-        recordStart(json, r);
-        json.field("name", static_cast<const PayeeName&>(r).name);
-        json.endObject();
-    });
-    json.endObject();
-    json.finish();
+    out << json.dump(2) << '\n';
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "main/document/budget_file.h"
 
@@ -8,3 +9,6 @@
 // record with its id, kind and fields (dates YYYY-MM-DD or null when empty, times HH:MM:SS,
 // amounts in the smallest currency unit), notes and cheque layouts with their records.
 void writeBudgetJson(std::ostream& out, FileForm form);
+
+// A text of the program's (Windows-1252) as UTF-8.
+std::string utf8FromWindows(const char* text);

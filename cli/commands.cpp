@@ -5,10 +5,13 @@
 #include <memory>
 #include <sstream>
 
+#include "cli/arguments.h"
 #include "cli/budget_json.h"
 #include "cli/budget_source.h"
+#include "cli/daily_command.h"
 #include "cli/exchange_command.h"
 #include "cli/report_command.h"
+#include "cli/session.h"
 #include "main/document/budget_check.h"
 #include "main/document/budget_file.h"
 #include "main/document/ico_reader.h"
@@ -25,6 +28,7 @@ constexpr const char* kUsage =
     "       varnolt-cli convert --form fixed|compact IN OUT\n"
     "       varnolt-cli check FILE\n"
     "       varnolt-cli import [--form fixed|compact] SOURCE OUT\n"
+    "       varnolt-cli daily FILE [--out OUT] [--cancel]\n"
     "       varnolt-cli report accounts FILE [--pdf OUT]\n"
     "       varnolt-cli report transactions FILE [--from DATE] [--to DATE] [--income]\n"
     "                   [--detail] [--by category|account] [--select NAME] [--title TEXT]\n"
@@ -37,6 +41,11 @@ constexpr const char* kUsage =
     "           2 when it cannot be read\n"
     "  import   builds a budget from a readable budget source (see samples/) and saves it\n"
     "           as OUT; exit 1 when lines of the source could not be used\n"
+    "  daily    does what the program does at start-up and at midnight, as of today: each\n"
+    "           due future transaction is accepted as its dialog's OK would (or cancelled\n"
+    "           with --cancel; a refused one is cancelled) and interest is credited, one line\n"
+    "           per event; the budget is saved to OUT (default FILE); exit 1 when a message\n"
+    "           was shown\n"
     "  report   writes the account balance report or the transaction report as text (or\n"
     "           prints it to the PDF file OUT); dates are YYYY-MM-DD, by default this month\n"
     "           up to today; a transaction report lists expenses by account in summary form\n"
@@ -48,77 +57,6 @@ std::string usageText() {
     text.replace(text.find("%s"), 2, kExchangeUsage);
     text.replace(text.find("%s"), 2, kExchangeHelp);
     return text;
-}
-
-const char* buttonName(int answer) {
-    switch (answer) {
-    case winsys::IDYES:
-        return "Yes";
-    case winsys::IDNO:
-        return "No";
-    case winsys::IDCANCEL:
-        return "Cancel";
-    default:
-        return "OK";
-    }
-}
-
-// Every box goes to the error stream. A question takes the answer that carries out what the
-// command line asked for without touching anything else: the box's default button, which for
-// the save of a budget without transactions is Yes (the output file was named by the user).
-class CliPrompts final : public winsys::PromptTable {
-public:
-    explicit CliPrompts(std::ostream& err) : err_(err) {}
-    int messageBox(winsys::HWND, const char* text, const char*, winsys::UINT type) override {
-        const int answer = winsys::defaultButton(type);
-        err_ << "varnolt-cli: " << (text ? text : "");
-        if ((type & winsys::MB_TYPEMASK) != winsys::MB_OK)
-            err_ << " (answered " << buttonName(answer) << ")";
-        err_ << '\n';
-        return answer;
-    }
-    void messageBeep(winsys::UINT) override {}
-    winsys::LocalTime now() override { return winsys::systemLocalTime(); }
-    void setWaitCursor(bool) override {}
-    std::unique_ptr<winsys::Progress> beginProgress(const winsys::ProgressRequest&) override {
-        return nullptr;
-    }
-
-private:
-    std::ostream& err_;
-};
-
-// Installs the console table and a fresh document for one command, and puts both back.
-class CliSession {
-public:
-    explicit CliSession(std::ostream& err)
-        : previous_(winsys::installPrompts(std::make_unique<CliPrompts>(err))) {
-        resetProgram();
-        messages().loadDefault();
-    }
-    ~CliSession() {
-        resetProgram();
-        winsys::installPrompts(std::move(previous_));
-    }
-    CliSession(const CliSession&) = delete;
-    CliSession& operator=(const CliSession&) = delete;
-
-private:
-    std::unique_ptr<winsys::PromptTable> previous_;
-};
-
-// Loads `path` as the Open command does, keeping user icons whose files are elsewhere.
-bool load(const std::string& path, LoadReport& report, std::ostream& err) {
-    switch (openBudget(path.c_str(), LoadOptions{false}, &report)) {
-    case OpenResult::loaded:
-        return true;
-    case OpenResult::missing:
-        err << "varnolt-cli: " << path << ": no such file\n";
-        return false;
-    default:
-        err << "varnolt-cli: " << path << ": cannot be read\n";
-        return false;
-    }
 }
 
 // Whether the program could show the icon of `icon` (it drops the record at load otherwise).
@@ -138,8 +76,8 @@ int dump(const std::string& path, std::ostream& out, std::ostream& err) {
     LoadReport report;
     if (!load(path, report, err))
         return kExitUnreadable;
-    for (const LoadFinding& finding : report.findings)
-        err << "varnolt-cli: " << path << ": " << describeFinding(finding) << '\n';
+    if (!loadedWhole(path, report, err))
+        return kExitFindings;
     writeBudgetJson(out, report.form);
     return kExitOk;
 }
@@ -148,8 +86,8 @@ int convert(FileForm form, const std::string& in, const std::string& outPath, st
     LoadReport report;
     if (!load(in, report, err))
         return kExitUnreadable;
-    for (const LoadFinding& finding : report.findings)
-        err << "varnolt-cli: " << in << ": " << describeFinding(finding) << '\n';
+    if (!loadedWhole(in, report, err))
+        return kExitFindings;
     options().compress = form == FileForm::compact;
     if (!saveBudget(outPath.c_str(), nullptr)) {
         err << "varnolt-cli: " << outPath << ": not written\n";
@@ -211,57 +149,42 @@ int usage(std::ostream& err, const char* problem) {
 } // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty())
-        return usage(err, "no command given");
-    const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
+    // The exchange commands read their own options.
+    if (!args.empty() && (args[0] == "export" || args[0] == "import-data")) {
+        CliSession session(err);
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        return args[0] == "export" ? runExport(rest, out, err) : runImportData(rest, out, err);
+    }
+    CliRequest request;
+    std::string problem;
+    if (!parseCommandLine(args, request, problem))
+        return usage(err, problem.c_str());
+    if (request.command == CliRequest::help) {
         out << usageText();
         return kExitOk;
     }
     CliSession session(err);
-    if (command == "dump" || command == "check") {
-        if (args.size() != 2)
-            return usage(err, (command + " takes one file").c_str());
-        return command == "dump" ? dump(args[1], out, err) : check(args[1], out, err);
-    }
-    if (command == "convert" || command == "import") {
-        std::vector<std::string> files;
-        std::string form;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--form" && i + 1 < args.size())
-                form = args[++i];
-            else if (args[i].rfind("--form=", 0) == 0)
-                form = args[i].substr(7);
-            else
-                files.push_back(args[i]);
-        }
-        if (command == "import" && form.empty())
-            form = "fixed";
-        if (form != "fixed" && form != "compact")
-            return usage(err, (command + " needs --form fixed or --form compact").c_str());
-        if (files.size() != 2)
-            return usage(err, (command + " takes IN and OUT").c_str());
-        if (command == "import")
-            return importSource(form == "compact" ? FileForm::compact : FileForm::fixed, files[0],
-                                files[1], err);
-        return convert(form == "compact" ? FileForm::compact : FileForm::fixed, files[0], files[1],
-                       err);
-    }
-    if (command == "report") {
-        ReportRequest request;
-        std::string problem;
-        if (!parseReportRequest({args.begin() + 1, args.end()}, request, problem))
-            return usage(err, problem.c_str());
+    const std::vector<std::string>& files = request.files;
+    const FileForm form = request.form == "compact" ? FileForm::compact : FileForm::fixed;
+    switch (request.command) {
+    case CliRequest::dump:
+        return dump(files[0], out, err);
+    case CliRequest::check:
+        return check(files[0], out, err);
+    case CliRequest::convert:
+        return convert(form, files[0], files[1], err);
+    case CliRequest::import:
+        return importSource(form, files[0], files[1], err);
+    case CliRequest::daily:
+        return runDaily(files[0], request.out.empty() ? files[0] : request.out, request.cancel,
+                        session.prompts(), out, err);
+    default: {
         LoadReport report;
-        if (!load(request.file, report, err))
+        if (!load(request.reportRequest.file, report, err))
             return kExitUnreadable;
-        for (const LoadFinding& finding : report.findings)
-            err << "varnolt-cli: " << request.file << ": " << describeFinding(finding) << '\n';
-        return printReport(request, out, err);
+        if (!loadedWhole(request.reportRequest.file, report, err))
+            return kExitFindings;
+        return printReport(request.reportRequest, out, err);
     }
-    if (command == "export")
-        return runExport({args.begin() + 1, args.end()}, out, err);
-    if (command == "import-data")
-        return runImportData({args.begin() + 1, args.end()}, out, err);
-    return usage(err, ("unknown command " + command).c_str());
+    }
 }

@@ -1,6 +1,7 @@
 #include "classlib/values/regional_settings.h"
 
 #include <cstring>
+#include <string>
 
 #include "classlib/kavrel_resources.h"
 #include "platform/core/profile.h"
@@ -12,9 +13,28 @@ constexpr const char* kPictures[RegionalSettings::kPictureCount] = {
     "d/MM/yy", "dd/MM/yy", "yy/M/d",  "yy/MM/d",  "yy/M/dd", "yy/MM/dd",
 };
 
+// The user's field order always counts: a picture with a four-digit year or with "." or "-"
+// between its fields is matched as the row that writes the same fields with "yy" and "/".
+// Dates are still read and written with "/" and the year rule's digits.
+std::string tableForm(const char* picture) {
+    std::string form;
+    for (const char* p = picture; *p; ++p) {
+        if (std::strncmp(p, "yyyy", 4) == 0) {
+            form += "yy";
+            p += 3;
+        } else if (*p == '.' || *p == '-') {
+            form += '/';
+        } else {
+            form += *p;
+        }
+    }
+    return form;
+}
+
 int pictureIndexOf(const char* picture) {
+    const std::string form = tableForm(picture);
     for (int i = 0; i < RegionalSettings::kPictureCount; ++i) {
-        if (std::strcmp(picture, kPictures[i]) == 0) {
+        if (form == kPictures[i]) {
             return i;
         }
     }

@@ -47,6 +47,10 @@ public:
     std::array<winsys::HICON, kIconCodes> icons{};
     // Set by every change, cleared by a successful save or load.
     bool modified = false;
+    // The file whose load stopped before its end (no storage or no id was left), while the
+    // budget comes from it: the file holds records the budget does not, and saving over it
+    // loses them. Empty otherwise.
+    std::string partlyLoadedFrom;
     // The budget file; empty for a new budget.
     std::string fileName;
 

@@ -7,6 +7,7 @@
 
 #include "main/document/account.h"
 #include "main/document/category.h"
+#include "main/document/dates.h"
 #include "main/document/program_state.h"
 #include "main/document/report_parameters.h"
 #include "main/document/transaction.h"
@@ -29,10 +30,27 @@ private:
     void checkReference(const char* owner, int ownerId, const char* field, std::int16_t id,
                         bool accountWanted);
     void checkTransactions(const RecordList& list, const char* what);
+    void checkInterest(const Account& account);
 
     Budget& b_ = budget();
     std::vector<std::string> findings_;
 };
+
+// The interest of an account with a rate is credited every so many days from its last
+// compounding date; without a period or a real date the program credits nothing.
+void Checker::checkInterest(const Account& account) {
+    if (account.interestRate == 0)
+        return;
+    if (account.compoundDays <= 0)
+        find("account \"%s\" has an interest rate but compounds every %d days; it earns nothing",
+             account.name, static_cast<int>(account.compoundDays));
+    const Date& last = account.lastCompoundDate;
+    if (!last.empty() && !isCalendarDate(last))
+        find("account \"%s\" has an impossible last compounding date (%d/%d/%d); interest "
+             "starts again from the day the program next runs",
+             account.name, static_cast<int>(last.month), static_cast<int>(last.day),
+             static_cast<int>(last.year));
+}
 
 std::vector<std::string> Checker::run() {
     checkIds();
@@ -44,6 +62,7 @@ std::vector<std::string> Checker::run() {
         if (account->interestCategoryId)
             checkReference("account", account->id, "interest category", account->interestCategoryId,
                            false);
+        checkInterest(*account);
     }
     for (BudgetRecord* record : b_.categories)
         if (const auto* major = dynamic_cast<MajorCategory*>(record))

@@ -16,6 +16,10 @@ using winsys::MB_ICONSTOP;
 using winsys::MB_OK;
 using winsys::MB_YESNO;
 
+constexpr const char* kPartlyLoadedSave =
+    "Not every record of %s could be loaded: loading stopped before the end of the file.  "
+    "Saving now writes the file without the records that were left out.  Save anyway?";
+
 // The lists in the order the file holds them.
 std::array<const RecordList*, 8> listsInFileOrder(const Budget& b) {
     return {&b.accounts,           &b.categories,       &b.transactions, &b.memorizedTransactions,
@@ -79,6 +83,12 @@ int saveBudget(const char* path, winsys::HWND owner) {
     if (b.transactions.empty() &&
         showMessage(msg::kConfirmNoTransactions, MB_YESNO | MB_ICONQUESTION) != winsys::IDYES)
         return 0;
+    // The file still holds the records the load left out; a save over it would drop them.
+    const bool overPartlyLoaded = !b.partlyLoadedFrom.empty() && b.partlyLoadedFrom == path;
+    if (overPartlyLoaded &&
+        showText(formatMessage(kPartlyLoadedSave, {path}),
+                 MB_YESNO | MB_ICONEXCLAMATION | winsys::MB_DEFBUTTON2) != winsys::IDYES)
+        return 0;
     winsys::SafeFileWriter file;
     if (!file.create(path)) {
         showMessage(msg::kUnableToOpen, MB_OK | MB_ICONSTOP, {path});
@@ -114,6 +124,8 @@ int saveBudget(const char* path, winsys::HWND owner) {
         return 0;
     }
     b.modified = false;
+    if (overPartlyLoaded)
+        b.partlyLoadedFrom.clear();
     return 1;
 }
 

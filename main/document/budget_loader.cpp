@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "main/document/account.h"
 #include "main/document/budget_file.h"
@@ -36,6 +39,9 @@ public:
             skipStart_ = offset;
         ++skipCount_;
     }
+    // Shows each message of the icons that could not be loaded once, for the first icon that
+    // met it, with the number of icons it left out.
+    void showIconMessages() const;
 
 private:
     template <class T>
@@ -57,7 +63,22 @@ private:
     Transaction* pendingTransaction_ = nullptr;
     std::size_t skipStart_ = 0;
     long skipCount_ = 0;
+    struct HeldIconMessage {
+        IconMessage first;
+        long icons = 0;
+    };
+    std::vector<HeldIconMessage> iconMessages_;
 };
+
+void Loader::showIconMessages() const {
+    for (const HeldIconMessage& held : iconMessages_) {
+        std::string text =
+            formatMessage(messages().text(held.first.number), {held.first.path.c_str()});
+        if (held.icons > 1)
+            text += "  (" + std::to_string(held.icons) + " icons left out)";
+        showText(text, held.first.type);
+    }
+}
 
 void Loader::endSkippedRun() {
     if (skipCount_)
@@ -120,7 +141,15 @@ bool Loader::readUserIcon(std::size_t start) {
     UserIcon* icon = b.make<UserIcon>(read);
     if (!icon)
         return outOfStorage(start, kUserIconRecord);
-    if (options_.loadIcons && !loadIcon(*icon)) {
+    IconMessage message;
+    if (options_.loadIcons && !loadIcon(*icon, &message)) {
+        auto same = std::find_if(iconMessages_.begin(), iconMessages_.end(), [&](const auto& held) {
+            return held.first.number == message.number;
+        });
+        if (same == iconMessages_.end())
+            iconMessages_.push_back({std::move(message), 1});
+        else
+            ++same->icons;
         destroyRecord(icon);
         note(LoadFinding::iconNotLoaded, start, kUserIconRecord);
         return true;
@@ -315,6 +344,9 @@ LoadReport loadBudget(const std::uint8_t* data, std::size_t size, const LoadOpti
     if (report.cancelled) {
         newBudget(true);
     } else {
+        for (const LoadFinding& finding : report.findings)
+            if (finding.kind == LoadFinding::outOfStorage)
+                budget().partlyLoadedFrom = budget().fileName;
         const bool compact = report.form == FileForm::compact;
         if (program().options.compress != compact) {
             program().options.compress = compact;
@@ -325,6 +357,7 @@ LoadReport loadBudget(const std::uint8_t* data, std::size_t size, const LoadOpti
     }
     progress.reset();
     winsys::prompts().setWaitCursor(false);
+    loader.showIconMessages();
     return report;
 }
 
@@ -333,6 +366,7 @@ OpenResult openBudget(const char* path, const LoadOptions& options, LoadReport* 
     std::error_code error;
     const std::uintmax_t fileBytes = std::filesystem::file_size(path, error);
     const winsys::HeapGrowth growth(error ? 0 : static_cast<std::size_t>(fileBytes) * 6);
+    winsys::removeStaleTemporaries(path);
     std::vector<std::uint8_t> bytes;
     switch (winsys::readWholeFile(path, bytes)) {
     case winsys::ReadResult::ok:

@@ -6,7 +6,7 @@
 #include "platform/core/icon_maker.h"
 
 // PNG images, as icon files hold them for their larger sizes: every colour type and bit
-// depth, interlaced or not, decoded into 32-bit colour with alpha.
+// depth, interlaced or not, decoded by libpng into 32-bit colour with alpha.
 
 inline constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 

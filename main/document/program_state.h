@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "classlib/values/date_time.h"
 #include "main/document/budget.h"
@@ -74,6 +75,8 @@ struct ProgramState {
     bool backupMade = false;
     // The day the daily processing last ran; empty until it first runs after a load.
     Date lastDailyProcessing;
+    // The budget file this program has marked as open (see budget_lock.h); empty for none.
+    std::string heldBudget;
 };
 
 ProgramState& program();

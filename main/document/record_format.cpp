@@ -1,6 +1,7 @@
 #include "main/document/record_format.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "main/document/account.h"
 #include "main/document/category.h"
@@ -445,12 +446,14 @@ std::unique_ptr<ReportParameters> decodeReport(ByteReader& in, int& kind) {
 
 void encodeUserIcon(ByteWriter& out, const UserIcon& icon) {
     out.u8(kUserIconRecord);
-    out.longText(icon.path, limitOf(icon.path));
+    out.longText(icon.path, UserIcon::kPathSize - 1);
     out.u8(icon.iconCode);
 }
 
 void decodeUserIcon(ByteReader& in, UserIcon& icon) {
-    in.longText(icon.path);
+    std::vector<char> path(UserIcon::kPathSize);
+    in.longText(path.data(), path.size());
+    icon.setPath(path.data());
     icon.iconCode = in.u8();
 }
 

@@ -4,18 +4,31 @@
 
 #include "main/document/program_state.h"
 #include "main/document/record_format.h"
-#include "main/document/text_field.h"
 
 UserIcon::UserIcon(const char* pathText, std::uint8_t code) : iconCode(code) {
-    copyText(path, pathText);
+    setPath(pathText);
+}
+
+bool UserIcon::setPath(const char* text) {
+    path = "";
+    if (!text || !*text)
+        return true;
+    const std::size_t length = strnlen(text, kPathSize - 1);
+    auto* block = static_cast<char*>(budget().allocate(length + 1, 1));
+    if (!block)
+        return false;
+    std::memcpy(block, text, length);
+    block[length] = '\0';
+    path = block;
+    return true;
 }
 
 void UserIcon::setDescription(const char* text) {
-    copyText(path, text);
+    setPath(text);
 }
 
 bool UserIcon::matches(const char* text, const Date*) const {
-    return text && std::strncmp(text, path, textLength(path)) == 0;
+    return text && std::strncmp(text, path, std::strlen(path)) == 0;
 }
 
 std::string UserIcon::listText() const {

@@ -8,7 +8,9 @@
 // the image is read from the file again at each load.
 class UserIcon final : public BudgetRecord {
 public:
-    static constexpr int kPathSize = 80;
+    // A whole Linux path (PATH_MAX with its NUL), as the budget's own file name may be; the
+    // file stores it with a 16-bit length.
+    static constexpr int kPathSize = 4096;
     static constexpr int kMaxCode = 48;
 
     UserIcon() = default;
@@ -28,7 +30,12 @@ public:
     // Destroys the icon held for this record's code and clears its entry.
     void releaseOwned() override;
 
-    char path[kPathSize] = {};
+    // Cut to kPathSize - 1 characters and kept in the record store, as a note is; false when
+    // no room was left (the path is then empty).
+    bool setPath(const char* text);
+
+    // Never null.
+    const char* path = "";
     // 0 until the icon is first loaded, then 1..48.
     std::uint8_t iconCode = 0;
 };

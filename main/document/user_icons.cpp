@@ -14,39 +14,35 @@ constexpr winsys::UINT kWarning = winsys::MB_OK | winsys::MB_ICONEXCLAMATION;
 
 } // namespace
 
-winsys::HICON loadIcon(UserIcon& icon) {
+winsys::HICON loadIcon(UserIcon& icon, IconMessage* held) {
+    auto fail = [&](int number, bool namesPath) -> winsys::HICON {
+        const char* path = namesPath ? icon.path : "";
+        if (held)
+            *held = IconMessage{number, kWarning, path};
+        else
+            showMessage(number, kWarning, {path});
+        return nullptr;
+    };
     Budget& b = budget();
-    if (icon.iconCode == 0 && b.highestUserIconCode >= UserIcon::kMaxCode) {
-        showMessage(msg::kMaximumUserIcons, kWarning);
-        return nullptr;
-    }
-    if (!winsys::fileExists(icon.path)) {
-        showMessage(msg::kUnableToLocate, kWarning, {icon.path});
-        return nullptr;
-    }
+    if (icon.iconCode == 0 && b.highestUserIconCode >= UserIcon::kMaxCode)
+        return fail(msg::kMaximumUserIcons, false);
+    if (!winsys::fileExists(icon.path))
+        return fail(msg::kUnableToLocate, true);
     std::vector<std::uint8_t> bytes;
     std::vector<IcoEntry> entries;
     if (winsys::readWholeFile(icon.path, bytes, kMaxIconFileBytes) != winsys::ReadResult::ok ||
-        !readIcoDirectory(bytes.data(), bytes.size(), entries)) {
-        showMessage(msg::kUnableToReadIcon, kWarning, {icon.path});
-        return nullptr;
-    }
+        !readIcoDirectory(bytes.data(), bytes.size(), entries))
+        return fail(msg::kUnableToReadIcon, true);
     const int chosen = chooseIcoEntry(entries, displayColors(winsys::screenColorBits()));
-    if (chosen < 0) {
-        showMessage(msg::kIconColorsNotSupported, kWarning);
-        return nullptr;
-    }
+    if (chosen < 0)
+        return fail(msg::kIconColorsNotSupported, false);
     winsys::IconImage image;
     if (!decodeIcoImage(bytes.data(), bytes.size(), entries[static_cast<std::size_t>(chosen)],
-                        image)) {
-        showMessage(msg::kUnableToReadIcon, kWarning, {icon.path});
-        return nullptr;
-    }
+                        image))
+        return fail(msg::kUnableToReadIcon, true);
     winsys::HICON handle = winsys::CreateIconFromImage(image);
-    if (!handle) {
-        showMessage(msg::kUnableToReadIcon, kWarning, {icon.path});
-        return nullptr;
-    }
+    if (!handle)
+        return fail(msg::kUnableToReadIcon, true);
     if (icon.iconCode == 0)
         icon.iconCode = static_cast<std::uint8_t>(++b.highestUserIconCode);
     auto& slot = b.icons[icon.iconCode];

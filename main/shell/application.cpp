@@ -3,6 +3,7 @@
 #include "classlib/framework/progress_dialog.h"
 #include "main/dialogs/install.h"
 #include "main/document/budget_file.h"
+#include "main/document/budget_lock.h"
 #include "main/document/program_state.h"
 #include "main/exchange/exchange_commands.h"
 #include "main/reports/install.h"
@@ -195,7 +196,12 @@ bool startVarnolt(const std::string& commandLine, int show) {
     if (!commandLine.empty()) {
         const std::string name = commandLine;
         budget().fileName.clear();
+        if (!confirmOpenHeldBudget(name)) {
+            frameWindow->setTitle();
+            return true;
+        }
         if (openBudget(name.c_str()) == OpenResult::loaded) {
+            holdBudget(name);
             frameWindow->refreshToolbar();
             const auto& children = frameWindow->children();
             if (!children.empty())
@@ -247,6 +253,7 @@ void endVarnolt() {
     frame() = FrameHooks();
     reportFonts().clear();
     messages().clear();
+    holdBudget("");
     budget().clear();
     budget().fileName.clear();
     resetPrinterState();

@@ -9,6 +9,7 @@
 #include "main/dialogs/dialog_engine.h"
 #include "main/document/account.h"
 #include "main/document/budget_file.h"
+#include "main/document/budget_lock.h"
 #include "main/document/posting.h"
 #include "main/document/program_state.h"
 #include "main/shell/help_contexts.h"
@@ -260,6 +261,8 @@ bool FrameWindow::save(bool askName) {
     }
     budget().fileName = name;
     const bool saved = saveBudget(name.c_str(), hwnd) != 0;
+    if (saved)
+        holdBudget(name);
     setTitle();
     shellSettings().recent.putFirst(name);
     rebuildRecentFiles();
@@ -311,9 +314,12 @@ bool FrameWindow::openFile(const char* path) {
     if (!file)
         return false;
     std::fclose(file);
+    if (!confirmOpenHeldBudget(path))
+        return false;
     closeAllChildren();
     if (openBudget(path) != OpenResult::loaded)
         return false;
+    holdBudget(path);
     setTitle();
     shellSettings().recent.putFirst(path);
     rebuildRecentFiles();
@@ -496,6 +502,7 @@ void FrameWindow::command(int id) {
         newBudget(false);
         budget().modified = false;
         budget().fileName.clear();
+        holdBudget("");
         program().backupMade = false;
         setTitle();
         refreshToolbar();

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +16,12 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 
+constexpr char kTemporaryPrefix[] = ".varnolt-save-";
+constexpr std::size_t kTemporarySuffix = 6; // mkstemp's XXXXXX
+
 struct WriteFault {
     long countdown = 0;
+    CommitStep commitStep = CommitStep::none;
 };
 
 WriteFault& writeFault() {
@@ -54,10 +60,50 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Whether `target`, when it exists, is a file this program may replace: the owner's read-only
+// permission counts as Windows' read-only attribute did, even for a user whom the system would
+// let write.
+bool mayReplace(const std::string& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0)
+        return false;
+    return ::access(target.c_str(), W_OK) == 0;
+}
+
 } // namespace
 
 void failNthFileWrite(long n) {
     writeFault().countdown = n;
+}
+
+void failNextCommit(CommitStep step) {
+    writeFault().commitStep = step;
+}
+
+void removeStaleTemporaries(const char* path) {
+    const std::string folder = folderOf(resolvedTarget(path));
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int folderFd = ::dirfd(dir);
+    const std::size_t prefix = sizeof kTemporaryPrefix - 1;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, kTemporaryPrefix, prefix) != 0 ||
+            std::strlen(name) != prefix + kTemporarySuffix)
+            continue;
+        const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        // A save that is still writing holds the lock; one that was killed left it free.
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folderFd, name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 ReadResult readWholeFile(const char* path, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
@@ -111,11 +157,16 @@ bool SafeFileWriter::create(const char* path) {
     abandon();
     failed_ = false;
     target_ = resolvedTarget(path);
-    std::string pattern = folderOf(target_) + "/.varnolt-save-XXXXXX";
+    if (!mayReplace(target_))
+        return false;
+    removeStaleTemporaries(target_.c_str());
+    std::string pattern = folderOf(target_) + "/" + kTemporaryPrefix + "XXXXXX";
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0)
         return false;
     temporary_ = pattern;
+    // Held until the file is renamed or removed: the mark of a save in progress.
+    ::flock(fd_, LOCK_EX);
     // The new file gets the old one's permissions, or the usual ones for a new file.
     struct stat info {};
     mode_t mode;
@@ -160,11 +211,19 @@ bool SafeFileWriter::flush() {
 bool SafeFileWriter::commit() {
     if (fd_ < 0)
         return false;
-    bool ok = !failed_ && flush() && ::fsync(fd_) == 0;
-    ok = ::close(fd_) == 0 && ok;
+    CommitStep& fault = writeFault().commitStep;
+    const CommitStep failing = fault;
+    fault = CommitStep::none;
+    bool ok = !failed_ && flush() && ::fsync(fd_) == 0 && failing != CommitStep::sync;
+    // A second handle keeps the lock until the rename, so that the file is never taken for
+    // one a killed save left.
+    const int lock = ::dup(fd_);
+    ok = ::close(fd_) == 0 && failing != CommitStep::close && ok;
     fd_ = -1;
     if (ok)
-        ok = ::rename(temporary_.c_str(), target_.c_str()) == 0;
+        ok = failing != CommitStep::rename && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (lock >= 0)
+        ::close(lock);
     if (!ok)
         ::unlink(temporary_.c_str());
     temporary_.clear();

@@ -25,7 +25,9 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // Starts a temporary file in the folder of `path`; false when it cannot be made.
+    // Starts a temporary file in the folder of `path`; false when it cannot be made, or when
+    // `path` is a file that may not be written (read-only, or not ours to write). Temporary
+    // files that earlier saves left in that folder when they were killed are removed first.
     bool create(const char* path);
     // Appends bytes; false once any write has failed.
     bool write(const void* data, std::size_t size);
@@ -45,7 +47,15 @@ private:
     std::vector<std::uint8_t> buffer_;
 };
 
-// Test hook: the nth call of SafeFileWriter::write from now fails (n >= 1; 0 turns it off).
+// Test hooks: the nth call of SafeFileWriter::write from now fails (n >= 1; 0 turns it off);
+// the next commit fails at `step` (the temporary file is written whole before it).
 void failNthFileWrite(long n);
+enum class CommitStep { none, sync, close, rename };
+void failNextCommit(CommitStep step);
+
+// Removes the temporary files of saves that were killed before they finished, in the folder
+// of `path`. A save in progress holds a lock on its temporary file, so that no other program
+// takes it for one left behind.
+void removeStaleTemporaries(const char* path);
 
 } // namespace winsys

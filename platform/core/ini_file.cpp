@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "platform/core/text.h"
 
@@ -105,13 +106,17 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
     auto span = findSection(section);
     if (!span)
         return result;
+    // A set of the names seen, so that a section of many thousand keys (a long printer list)
+    // is listed in one pass rather than compared with itself.
+    std::unordered_set<std::string> seen;
     for (std::size_t i = span->header + 1; i < span->end; ++i) {
         auto kv = keyLine(lines_[i]);
         if (!kv)
             continue;
-        bool seen = std::any_of(result.begin(), result.end(),
-                                [&](const std::string& k) { return equalNoCase(k, kv->key); });
-        if (!seen)
+        std::string folded(kv->key);
+        for (char& c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (seen.insert(std::move(folded)).second)
             result.emplace_back(kv->key);
     }
     return result;
@@ -141,20 +146,22 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
                   std::string(key) + "=" + std::string(value));
 }
 
+// A removed key or section reads as missing afterwards: a second line of the key, or a second
+// section of the name, that the first one hid goes as well.
 void IniFile::removeKey(std::string_view section, std::string_view key) {
     auto span = findSection(section);
     if (!span)
         return;
-    if (auto line = findKey(*span, key))
+    while (auto line = findKey(*span, key)) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
+        --span->end;
+    }
 }
 
 void IniFile::removeSection(std::string_view section) {
-    auto span = findSection(section);
-    if (!span)
-        return;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(span->header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(span->end));
+    while (auto span = findSection(section))
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(span->header),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(span->end));
 }
 
 std::string IniFile::text() const {

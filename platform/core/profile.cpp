@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
+#include "platform/core/files.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/intl.h"
 #include "platform/core/text.h"
@@ -18,41 +16,35 @@ namespace winsys {
 
 namespace {
 
-IniFile readProfile() {
-    std::ifstream in(profilePath(), std::ios::binary);
-    if (!in)
+// Far more than any WIN.INI holds, even one listing many thousands of printers; a file larger
+// than this is not read (and so never replaced).
+constexpr std::size_t kMaxProfileBytes = 64 * 1024 * 1024;
+
+// The file as it stands, only when it is a regular file: a pipe or a device named as WIN.INI
+// would block or never end. A missing file reads as empty; `readable` says whether the file
+// may be replaced by one that changes only what the program set.
+IniFile readProfile(bool* readable = nullptr) {
+    std::vector<std::uint8_t> bytes;
+    const ReadResult result = readWholeFile(profilePath().c_str(), bytes, kMaxProfileBytes);
+    if (readable)
+        *readable = result == ReadResult::ok || result == ReadResult::missing;
+    if (result != ReadResult::ok)
         return IniFile::parse("");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return IniFile::parse(text.str());
+    return IniFile::parse(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // Written beside the old file and renamed over it, so that a full disk never leaves a
-// half-written WIN.INI behind.
+// half-written WIN.INI behind. A link is written through to its target, and the file keeps
+// its permissions.
 bool writeProfile(const IniFile& file) {
-    namespace fs = std::filesystem;
-    const fs::path path = profilePath();
+    const std::string path = profilePath();
     std::error_code ec;
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path(), ec);
-    const fs::path temp = path.string() + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const std::string text = file.text();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
+        std::filesystem::create_directories(folder, ec);
+    const std::string text = file.text();
+    SafeFileWriter writer;
+    return writer.create(path.c_str()) && writer.write(text.data(), text.size()) && writer.commit();
 }
 
 int copyCut(const std::string& text, char* out, int size) {
@@ -164,7 +156,12 @@ UINT GetProfileInt(const char* section, const char* key, int def) {
 BOOL WriteProfileString(const char* section, const char* key, const char* value) {
     if (!section)
         return FALSE;
-    IniFile file = readProfile();
+    bool readable = false;
+    IniFile file = readProfile(&readable);
+    // A WIN.INI that exists but cannot be read is the user's, whole: writing only our keys
+    // would lose every other setting in it.
+    if (!readable)
+        return FALSE;
     if (!key)
         file.removeSection(section);
     else if (!value)

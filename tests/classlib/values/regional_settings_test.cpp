@@ -18,9 +18,19 @@ TEST_F(RegionalSettingsTest, PictureIndexIsTheRowOfAnExactMatch) {
         useIntl(shortDatePicture(index));
         EXPECT_EQ(regionalSettings().pictureIndex, index) << shortDatePicture(index);
     }
-    // Other separators, four-digit years, other case and no picture read as "M/d/yy"; a longer
-    // picture is not taken for the row it begins with.
-    for (const char* other : {"dd.MM.yy", "MM/dd/yyyy", "yy/MM/ddd", "m/d/yy", "D/M/YY", ""}) {
+    // The user's field order holds whatever the year's digits and the separator.
+    const struct {
+        const char* picture;
+        int index;
+    } sameOrder[] = {{"dd/MM/yyyy", 7}, {"dd.MM.yyyy", 7}, {"MM/dd/yyyy", 3},  {"d/M/yyyy", 4},
+                     {"M/d/yyyy", 0},   {"dd-MM-yy", 7},   {"yyyy-MM-dd", 11}, {"d.M.yy", 4}};
+    for (const auto& [picture, index] : sameOrder) {
+        useIntl(picture);
+        EXPECT_EQ(regionalSettings().pictureIndex, index) << picture;
+    }
+    // Only a picture that matches no row even so reads as "M/d/yy"; a longer picture is not
+    // taken for the row it begins with.
+    for (const char* other : {"yy/MM/ddd", "m/d/yy", "D/M/YY", "dd/MM/yyy", "dd MM yy", ""}) {
         useIntl(other);
         EXPECT_EQ(regionalSettings().pictureIndex, 0) << other;
     }

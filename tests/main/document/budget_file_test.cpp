@@ -4,8 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "main/document/budget_file.h"
+#include "main/document/budget_lock.h"
 #include "main/document/report_parameters.h"
 #include "main/document/user_icon.h"
 #include "platform/core/files.h"
@@ -243,7 +248,7 @@ TEST_F(BudgetFileTest, TextsAndListsLongerThanTheirFieldsAreCutNeverOverrun) {
     append(file, Sequence().u8(7).longText(std::string(6000, 'x')).bytes());
     append(file, Sequence().u8(9).i16(1).text(std::string(79, 'T')).bytes());
     append(file, Sequence().u8(13).longText(std::string(300, 'p')).bytes());
-    append(file, Sequence().u8(11).longText(std::string(500, '/')).u8(200).bytes());
+    append(file, Sequence().u8(11).longText(std::string(5000, '/')).u8(200).bytes());
     const LoadReport report = load(file);
     const auto* account = static_cast<Account*>(budget().accounts.first());
     EXPECT_EQ(std::strlen(account->name), 20u);
@@ -428,6 +433,184 @@ TEST_F(SaveTest, AFailedWriteLeavesTheOldFileWhole) {
     resetProgram();
     EXPECT_EQ(openBudget(target.c_str(), LoadOptions{false}), OpenResult::loaded);
     EXPECT_EQ(budget().transactions.size(), 3);
+}
+
+// Every way a save can fail, in both forms: each write in turn, then the sync, the close and
+// the rename. Each time the old file loads whole, no temporary file is left and the user is
+// told.
+TEST_F(SaveTest, EveryFaultLeavesTheOldFileWholeInBothForms) {
+    auto filesInFolder = [&] {
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator(folder.path("")))
+            ++files;
+        return files;
+    };
+    auto failsCleanly = [&](const std::string& what) {
+        prompts().clear();
+        budget().modified = true;
+        ASSERT_EQ(saveBudget(target.c_str(), nullptr), 0) << what;
+        ASSERT_EQ(readFile(target), oldBytes) << what;
+        ASSERT_EQ(filesInFolder(), 1) << what;
+        ASSERT_EQ(boxTexts(), std::vector<std::string>{"Error Writing to File"}) << what;
+        ASSERT_TRUE(budget().modified) << what;
+    };
+    for (const bool compact : {false, true}) {
+        options().compress = compact;
+        const std::string form = compact ? "compact " : "fixed ";
+        int writes = 1;
+        for (;; ++writes) {
+            ASSERT_LT(writes, 100);
+            winsys::failNthFileWrite(writes);
+            prompts().clear();
+            budget().modified = true;
+            if (saveBudget(target.c_str(), nullptr) == 1)
+                break;
+            ASSERT_EQ(readFile(target), oldBytes) << form << "write " << writes;
+            ASSERT_EQ(filesInFolder(), 1) << form << "write " << writes;
+            ASSERT_EQ(boxTexts(), std::vector<std::string>{"Error Writing to File"});
+        }
+        winsys::failNthFileWrite(0);
+        EXPECT_GT(writes, 5) << form;
+        writeFile(target, oldBytes);
+        for (const auto step :
+             {winsys::CommitStep::sync, winsys::CommitStep::close, winsys::CommitStep::rename}) {
+            winsys::failNextCommit(step);
+            failsCleanly(form + "commit step " + std::to_string(static_cast<int>(step)));
+        }
+    }
+    resetProgram();
+    EXPECT_EQ(openBudget(target.c_str(), LoadOptions{false}), OpenResult::loaded);
+    EXPECT_EQ(encodeBudget(FileForm::compact), oldBytes);
+}
+
+// A read-only budget is refused as it was on Windows; any other keeps its permissions.
+TEST_F(SaveTest, AReadOnlyBudgetIsRefusedAndTheModeIsKept) {
+    namespace fs = std::filesystem;
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    budget().modified = true;
+    EXPECT_EQ(saveBudget(target.c_str(), nullptr), 0);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Unable to Open File " + target});
+    EXPECT_EQ(readFile(target), oldBytes);
+
+    const auto privateMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(target, privateMode);
+    EXPECT_EQ(saveBudget(target.c_str(), nullptr), 1);
+    EXPECT_EQ(fs::status(target).permissions(), privateMode);
+}
+
+// A save that was killed left its temporary file; the next save or load removes it, but never
+// the file of a save still going on.
+TEST_F(SaveTest, TemporaryFilesOfKilledSavesAreRemoved) {
+    namespace fs = std::filesystem;
+    winsys::SafeFileWriter running;
+    ASSERT_TRUE(running.create(folder.path("other.bgt").c_str()));
+    const std::string killed = folder.path(".varnolt-save-Ab12Cd");
+    writeFile(killed, oldBytes);
+    const std::string notOurs = folder.path(".varnolt-save-notours");
+    writeFile(notOurs, oldBytes);
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(folder.path("")))
+            n += entry.path().filename().string().rfind(".varnolt-save-", 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(temporaries(), 3);
+    EXPECT_EQ(openBudget(target.c_str(), LoadOptions{false}), OpenResult::loaded);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(notOurs)) << "another program's file of a name not made by a save";
+    EXPECT_EQ(temporaries(), 2) << "the running save keeps its file";
+
+    writeFile(killed, oldBytes);
+    EXPECT_EQ(saveBudget(target.c_str(), nullptr), 1);
+    EXPECT_FALSE(fs::exists(killed));
+    ASSERT_TRUE(running.write("x", 1));
+    EXPECT_TRUE(running.commit());
+    EXPECT_EQ(readFile(folder.path("other.bgt")), Bytes{'x'});
+}
+
+// Two programs saving the same budget at once: the last rename wins whole.
+TEST_F(SaveTest, TwoSavesAtOnceNeverMixTheirBytes) {
+    const Bytes first(200000, 0x11);
+    const Bytes second(150000, 0x22);
+    winsys::SafeFileWriter a;
+    winsys::SafeFileWriter b;
+    ASSERT_TRUE(a.create(target.c_str()));
+    ASSERT_TRUE(b.create(target.c_str()));
+    for (std::size_t at = 0; at < first.size(); at += 1000) {
+        ASSERT_TRUE(a.write(first.data() + at, 1000));
+        if (at < second.size()) {
+            ASSERT_TRUE(b.write(second.data() + at, 1000));
+        }
+    }
+    ASSERT_TRUE(b.commit());
+    EXPECT_EQ(readFile(target), second);
+    ASSERT_TRUE(a.commit());
+    EXPECT_EQ(readFile(target), first);
+}
+
+// A load that stopped early left records in the file that the budget lacks: saving over that
+// file asks first (No by default); saving elsewhere does not.
+TEST_F(SaveTest, SavingOverAPartlyLoadedFileAsksFirst) {
+    budget().limitStoreForTesting(400);
+    ASSERT_EQ(openBudget(target.c_str(), LoadOptions{false}), OpenResult::loaded);
+    budget().limitStoreForTesting(-1);
+    ASSERT_EQ(budget().partlyLoadedFrom, target);
+    prompts().clear();
+    EXPECT_EQ(saveBudget(target.c_str(), nullptr), 0);
+    ASSERT_EQ(boxTexts().size(), 2u) << "no transactions, then the file";
+    EXPECT_NE(boxTexts()[1].find("Not every record of " + target + " could be loaded"),
+              std::string::npos)
+        << boxTexts()[1];
+    EXPECT_EQ(readFile(target), oldBytes);
+
+    // Save As another name names the budget after it first, as the frame does.
+    const std::string elsewhere = folder.path("copy.bgt");
+    budget().fileName = elsewhere;
+    prompts().clear();
+    EXPECT_EQ(saveBudget(elsewhere.c_str(), nullptr), 1);
+    EXPECT_EQ(boxTexts().size(), 1u) << "only the question about no transactions";
+
+    prompts().clear();
+    prompts().answerNext(winsys::IDYES);
+    prompts().answerNext(winsys::IDYES);
+    EXPECT_EQ(saveBudget(target.c_str(), nullptr), 1);
+    EXPECT_TRUE(budget().partlyLoadedFrom.empty()) << "the file now holds what the budget holds";
+}
+
+// Another running Varnolt's mark beside a budget: opening it asks, unless the mark's process is
+// gone or is this program.
+TEST_F(SaveTest, ABudgetHeldByAnotherProgramIsOpenedOnlyWhenTheUserSaysSo) {
+    const std::string lock = budgetLockPath(target);
+    EXPECT_EQ(lock, folder.path(".home.bgt.varnolt-lock"));
+    EXPECT_TRUE(confirmOpenHeldBudget(target));
+
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    auto markBy = [&](const std::string& who, long process) {
+        std::ofstream(lock) << who << ' ' << process << '\n';
+    };
+    markBy(host, gone);
+    EXPECT_FALSE(otherBudgetHolder(target)) << "its process is gone";
+    markBy(host, ::getppid());
+    ASSERT_TRUE(otherBudgetHolder(target));
+    EXPECT_EQ(otherBudgetHolder(target)->process, static_cast<long>(::getppid()));
+    prompts().clear();
+    EXPECT_FALSE(confirmOpenHeldBudget(target)) << "No is the default";
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find(target + " is open in another Varnolt"), std::string::npos);
+    markBy("elsewhere.example", 1);
+    prompts().answerNext(winsys::IDYES);
+    EXPECT_TRUE(confirmOpenHeldBudget(target)) << "a process of another computer counts";
+
+    holdBudget(target);
+    EXPECT_FALSE(otherBudgetHolder(target)) << "the mark is this program's own";
+    holdBudget("");
+    EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
 TEST_F(SaveTest, ACancelledSaveLeavesTheOldFileWhole) {

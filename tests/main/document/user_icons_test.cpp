@@ -1,3 +1,4 @@
+#include "budget_fixtures.h"
 #include "document_test.h"
 
 #include <cstdlib>
@@ -375,6 +376,50 @@ TEST_F(UserIconTest, ReloadedIconsKeepTheirCodesAndMissingOnesAreDropped) {
     ASSERT_EQ(report.findings.size(), 1u);
     EXPECT_EQ(report.findings[0].kind, LoadFinding::iconNotLoaded);
     EXPECT_EQ(boxTexts().back(), "Unable to locate file " + moved);
+}
+
+// A path as long as Linux allows is kept whole, through a save and a load; the checkout's own
+// folder plays no part.
+TEST_F(UserIconTest, LongPathsAreKeptWhole) {
+    std::string folderName = folder.path("");
+    while (folderName.size() < 3000)
+        folderName += std::string(200, 'd') + "/";
+    std::filesystem::create_directories(folderName);
+    const std::string path =
+        iconAt(folderName.substr(folder.path("").size()) + "icon.ico", twoImageIcon());
+    ASSERT_GT(path.size(), 3000u);
+    ASSERT_TRUE(addUserIcon(path.c_str()));
+    const Bytes saved = encodeBudget(FileForm::fixed);
+    resetProgram();
+    ASSERT_TRUE(messages().loadDefault());
+    const LoadReport report = loadBudget(saved.data(), saved.size());
+    EXPECT_TRUE(report.findings.empty());
+    ASSERT_EQ(budget().userIcons.size(), 1);
+    EXPECT_EQ(static_cast<UserIcon*>(budget().userIcons.first())->path, path);
+    EXPECT_EQ(encodeBudget(FileForm::fixed), saved);
+
+    // Longer than any path can be: cut to the longest, which names no file.
+    const std::string tooLong = path + std::string(UserIcon::kPathSize, 'x');
+    EXPECT_FALSE(addUserIcon(tooLong.c_str()));
+    EXPECT_EQ(UserIcon(tooLong.c_str(), 0).description(),
+              tooLong.substr(0, UserIcon::kPathSize - 1));
+}
+
+// A damaged file with many icons that cannot be loaded shows each message once, for the first
+// icon, with the number of icons it left out.
+TEST_F(UserIconTest, ALoadShowsEachIconMessageOnce) {
+    const std::string bad = iconAt("bad.ico", Bytes{1, 0, 1, 0});
+    Bytes file;
+    for (const std::string& path :
+         {folder.path("gone1.ico"), bad, folder.path("gone2.ico"), folder.path("gone3.ico")})
+        append(file, Sequence().u8(11).longText(path).u8(0).bytes());
+    const LoadReport report = loadBudget(file.data(), file.size());
+    EXPECT_EQ(report.findings.size(), 4u);
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{
+                  "Unable to locate file " + folder.path("gone1.ico") + "  (3 icons left out)",
+                  "Unable to read Icon file " + bad,
+              }));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/ini_file.h"
 
@@ -147,6 +149,57 @@ TEST_F(Profile, MissingFileIsEmptyAndIsCreatedOnWrite) {
     setenv("VARNOLT_WININI", (dir_ / "sub" / "WIN.INI").c_str(), 1);
     ASSERT_TRUE(WriteProfileString("Varnolt", "AutoSave", "YES"));
     EXPECT_EQ(readFile(dir_ / "sub" / "WIN.INI"), "[Varnolt]\nAutoSave=YES\n");
+}
+
+// A WIN.INI that cannot be read is never replaced by one holding only the program's keys, and
+// one that is no regular file is not read at all (a pipe would block, a device never end).
+TEST_F(Profile, AFileThatCannotBeReadIsNeverWritten) {
+    const fs::path folder = dir_ / "folder.ini";
+    const fs::path pipe = dir_ / "pipe.ini";
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& path : {folder, pipe, fs::path("/dev/zero")}) {
+        setenv("VARNOLT_WININI", path.c_str(), 1);
+        EXPECT_EQ(get("Varnolt", "AutoSave", "NO"), "NO") << path;
+        EXPECT_FALSE(WriteProfileString("Varnolt", "AutoSave", "YES")) << path;
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    // Without read permission (which the superuser does not need).
+    setenv("VARNOLT_WININI", path_.c_str(), 1);
+    const std::string before = readFile(path_);
+    fs::permissions(path_, fs::perms::owner_write);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(WriteProfileString("Varnolt", "AutoSave", "NO"));
+        fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readFile(path_), before);
+    }
+}
+
+// Writing goes through a link to its target and keeps the file's permissions.
+TEST_F(Profile, WritingKeepsTheLinkAndTheMode) {
+    const fs::path target = dir_ / "real.ini";
+    fs::rename(path_, target);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(target, path_);
+    ASSERT_TRUE(WriteProfileString("Varnolt", "AutoSave", "NO"));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(get("Varnolt", "AutoSave"), "NO");
+    EXPECT_NE(readFile(target).find("AutoSave=NO"), std::string::npos);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Found by the fuzz target: a key or section written twice was still there after its removal.
+TEST(IniFile, RemovedKeysAndSectionsAreGoneEvenWhenWrittenTwice) {
+    auto file =
+        IniFile::parse("[intl]\nsLanguage=enu\n[a]\nx=1\nX=2\ny=3\n[INTL]\nsShortDate=d/M/yy\n");
+    file.removeKey("a", "x");
+    EXPECT_FALSE(file.value("a", "x"));
+    EXPECT_EQ(file.value("a", "y"), "3");
+    file.removeSection("intl");
+    EXPECT_FALSE(file.value("intl", "sShortDate"));
+    EXPECT_EQ(file.text(), "[a]\ny=3\n");
 }
 
 TEST(IniFile, FileWithoutFinalLineEnd) {
