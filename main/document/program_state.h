@@ -5,6 +5,7 @@
 
 #include "classlib/values/date_time.h"
 #include "main/document/budget.h"
+#include "main/document/menu_commands.h"
 #include "main/document/message_table.h"
 #include "platform/core/prompts.h"
 #include "platform/core/types.h"
@@ -33,13 +34,10 @@ struct Options {
 
 // What the document asks of the frame window. Each function may be empty: the document then
 // goes on without it.
-// The frame's command that shows (or refreshes) the account balance report.
-inline constexpr int kAccountsReportCommand = 10;
-
 struct FrameHooks {
     // Owner of the message boxes, progress displays and dialogs the document opens.
     winsys::HWND window = nullptr;
-    // Sends a menu command to the frame (10: the account balance report).
+    // Sends a menu command to the frame (cmd::kAccountsReport: the account balance report).
     std::function<void(int command)> sendCommand;
     // Asks the toolbar to bring its buttons up to date.
     std::function<void()> postToolbarUpdate;

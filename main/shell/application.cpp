@@ -116,7 +116,7 @@ void installFrameHooks(FrameWindow& frameWindow) {
     };
     hooks.compressChanged = [] {
         if (shell().frame)
-            CheckMenuItem(shell().frame->currentMenu(), 56,
+            CheckMenuItem(shell().frame->currentMenu(), cmd::kCompress,
                           MF_BYCOMMAND | (options().compress ? MF_CHECKED : MF_UNCHECKED));
     };
 }
@@ -167,7 +167,7 @@ bool startVarnolt(const std::string& commandLine, int show) {
     readSettings();
     helpHook = SetWindowsHookEx(WH_MSGFILTER, helpMessageFilter, nullptr, 0);
 
-    auto* frameWindow = new FrameWindow(s.resources, messages().text(3));
+    auto* frameWindow = new FrameWindow(s.resources, messages().text(msg::kCaption));
     s.frame = frameWindow;
     if (!frameWindow->currentMenu() && !frameWindow->menuAt(0)) {
         delete frameWindow;

@@ -56,11 +56,13 @@ LRESULT VNCHILDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             magnifier = LoadCursor(shell().resources, "VN_MAGNIFY_GLASS");
         HMENU system = GetSystemMenu(hwnd, FALSE);
         AppendMenu(system, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(system, MF_STRING, 60, messages().text(193));
+        AppendMenu(system, MF_STRING, cmd::kRetitleWindow, messages().text(msg::kTitleMenu));
         if (child->reportParameters()) {
-            AppendMenu(system, MF_STRING, 62, messages().text(192));
-            AppendMenu(system, MF_STRING, 61, messages().text(194));
-            AppendMenu(system, MF_STRING, 64, messages().text(196));
+            AppendMenu(system, MF_STRING, cmd::kRefreshWindow, messages().text(msg::kRefreshMenu));
+            AppendMenu(system, MF_STRING, cmd::kMemorizeWindow,
+                       messages().text(msg::kMemorizeMenu));
+            AppendMenu(system, MF_STRING, cmd::kRecreateWindow,
+                       messages().text(msg::kRecreateMenu));
         }
         child->afterCreation();
         return 0;
@@ -113,7 +115,9 @@ LRESULT VNCHILDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             showMenuHelp(hwnd, childCommandHelpContext(id));
             return 0;
         }
-        if ((id == 60 || id == 61 || id == 62 || id == 64) && frame) {
+        if ((id == cmd::kRetitleWindow || id == cmd::kMemorizeWindow || id == cmd::kRefreshWindow ||
+             id == cmd::kRecreateWindow) &&
+            frame) {
             frame->command(id);
             return 0;
         }

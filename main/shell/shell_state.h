@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "main/document/menu_commands.h"
 #include "platform/gui/menu.h"
 
 class FrameWindow;
