@@ -276,8 +276,7 @@ bool AccountState::command(int id, WORD, HWND) {
 } // namespace
 
 CheckLayoutEditor& checkLayoutEditor() {
-    static CheckLayoutEditor editor;
-    return editor;
+    return programPart<CheckLayoutEditor>();
 }
 
 BOOL ACCTPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -237,14 +237,22 @@ bool TransactionDialog::command(int id, WORD code, HWND) {
 
 } // namespace
 
+namespace {
+
+// What the transaction and future transaction dialogs remember between openings.
+struct EntryMemories {
+    EntryMemory transaction;
+    EntryMemory future;
+};
+
+} // namespace
+
 EntryMemory& transactionDialogMemory() {
-    static EntryMemory memory;
-    return memory;
+    return programPart<EntryMemories>().transaction;
 }
 
 EntryMemory& futureDialogMemory() {
-    static EntryMemory memory;
-    return memory;
+    return programPart<EntryMemories>().future;
 }
 
 void resetEntryMemory() {

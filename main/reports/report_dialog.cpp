@@ -339,8 +339,7 @@ bool ReportDialogState::command(int id, WORD, HWND) {
 }
 
 ReportDialogMemory& reportDialogMemory() {
-    static ReportDialogMemory memory;
-    return memory;
+    return programPart<ReportDialogMemory>();
 }
 
 void resetReportDialogMemory() {

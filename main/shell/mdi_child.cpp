@@ -13,8 +13,6 @@ using namespace winsys;
 
 namespace {
 
-HCURSOR magnifier = nullptr;
-
 POINT pointOf(LPARAM lParam) {
     const auto packed = static_cast<std::uintptr_t>(lParam);
     return POINT{static_cast<std::int16_t>(LOWORD(packed)),
@@ -52,8 +50,8 @@ LRESULT VNCHILDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!child)
             return -1;
         child->Bind(hwnd);
-        if (!magnifier)
-            magnifier = LoadCursor(shell().resources, "VN_MAGNIFY_GLASS");
+        if (!shell().magnifierCursor)
+            shell().magnifierCursor = LoadCursor(shell().resources, "VN_MAGNIFY_GLASS");
         HMENU system = GetSystemMenu(hwnd, FALSE);
         AppendMenu(system, MF_SEPARATOR, 0, nullptr);
         AppendMenu(system, MF_STRING, cmd::kRetitleWindow, messages().text(msg::kTitleMenu));
@@ -100,8 +98,9 @@ LRESULT VNCHILDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (reinterpret_cast<HWND>(wParam) == hwnd &&
             LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
             const POINT at{child->cursorX, child->cursorY};
-            SetCursor(child->mouseEvent(message, at) && magnifier ? magnifier
-                                                                  : shell().arrowCursor);
+            SetCursor(child->mouseEvent(message, at) && shell().magnifierCursor
+                          ? shell().magnifierCursor
+                          : shell().arrowCursor);
             return TRUE;
         }
         return DefMDIChildProc(hwnd, message, wParam, lParam);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/document/message_table.h"
+#include "main/document/program_state.h"
 #include "platform/core/prompts.h"
 #include "platform/core/resources.h"
 #include "platform/gui/dialog.h"
@@ -43,8 +44,7 @@ void reportUnavailable(HWND owner, HINSTANCE resources, const char* printerName)
 } // namespace
 
 PrinterState& printerState() {
-    static PrinterState state;
-    return state;
+    return programPart<PrinterState>();
 }
 
 void resetPrinterState() {
