@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kDocumentName = 11;
 constexpr char kModuleFile[] = "varnolt-pdf.so";
 
 // Where the module may be, by fixed paths only: beside the program (the build folder), in the
@@ -64,6 +63,6 @@ int printReportPdf(const ReportItems& items, const std::string& path, std::ostre
         err << '\n';
         return kExitUnreadable;
     }
-    const PdfRequest request{&items, path.c_str(), messages().text(kDocumentName), &err};
+    const PdfRequest request{&items, path.c_str(), messages().text(msg::kReportDocumentName), &err};
     return print(&request);
 }

@@ -20,20 +20,11 @@ using namespace account_ids;
 
 namespace {
 
-constexpr int kHelpContext = 14;
+constexpr int kHelpContext = help_contexts::dialogTopic("VARNOLT_ACCOUNT");
 constexpr int kButtons[] = {IDOK, IDCANCEL, kView, kChecks, kHelpButton};
 constexpr int kAmountChars = 9;
 
 // Strings of the message table.
-constexpr int kNextCheckText = 21;
-constexpr int kInvalidBalance = 22;
-constexpr int kNameMissing = 23;
-constexpr int kDuplicateName = 24;
-constexpr int kInvalidDate = 15;
-constexpr int kInvalidRate = 220;
-constexpr int kInvalidInterval = 221;
-constexpr int kNoInterval = 222;
-constexpr int kNoIncomeCategory = 223;
 
 struct CompoundButton {
     int id;
@@ -109,7 +100,7 @@ void fillFields(HWND dialog, AccountState& state) {
     enableInterestGroup(dialog, false);
     if (account.kind == Account::kBank) {
         CheckRadioButton(dialog, kBank, kCash, kBank);
-        const std::string next = formatMessage(messages().text(kNextCheckText),
+        const std::string next = formatMessage(messages().text(msg::kNextCheckToWrite),
                                                {static_cast<long>(account.lastCheckNumber) + 1});
         SetDlgItemText(dialog, kNextCheck, next.c_str());
         if (account.interestRate != 0)
@@ -156,7 +147,7 @@ bool readInterest(HWND dialog, AccountState& state, Interest& interest) {
         return true;
     DollarAmount rate;
     if (!rate.CvtDollarAmount(rateText.c_str())) {
-        refuse(dialog, kInvalidRate, kRate);
+        refuse(dialog, msg::kInvalidRate, kRate);
         return false;
     }
     interest.rate = rate.amount;
@@ -169,23 +160,23 @@ bool readInterest(HWND dialog, AccountState& state, Interest& interest) {
         // A period must move the compounding date forward, or interest would never stop
         // being due.
         if (!translated || days == 0 || days > static_cast<UINT>(INT16_MAX)) {
-            refuse(dialog, kInvalidInterval, kDays);
+            refuse(dialog, msg::kInvalidInterval, kDays);
             return false;
         }
         interest.days = static_cast<std::int16_t>(days);
     }
     if (interest.days == 0) {
-        refuse(dialog, kNoInterval, kAnnually);
+        refuse(dialog, msg::kNoInterval, kAnnually);
         return false;
     }
     const std::string dateText = controlText(dialog, kLastCompound, Date::kMaxShortText);
     if (!interest.lastCompound.set_date(dateText.c_str())) {
-        refuse(dialog, kInvalidDate, kLastCompound);
+        refuse(dialog, msg::kInvalidDate, kLastCompound);
         return false;
     }
     BudgetRecord* category = state.incomeCategories.selectedRecord(budget().categories);
     if (!category) {
-        refuse(dialog, kNoIncomeCategory, kIncomeCategory);
+        refuse(dialog, msg::kNoIncomeCategory, kIncomeCategory);
         return false;
     }
     interest.categoryId = category->id;
@@ -198,16 +189,16 @@ void accept(HWND dialog, AccountState& state) {
     Account& account = *state.account;
     DollarAmount balance;
     if (!balance.CvtDollarAmount(controlText(dialog, kBalance, kAmountChars).c_str())) {
-        refuse(dialog, kInvalidBalance, kBalance);
+        refuse(dialog, msg::kInvalidBalance, kBalance);
         return;
     }
     const std::string name = controlText(dialog, kName, Account::kNameSize - 1);
     if (name.empty()) {
-        refuse(dialog, kNameMissing, kName);
+        refuse(dialog, msg::kAccountNameMissing, kName);
         return;
     }
     if (budget().accounts.findOther(name.c_str(), nullptr, &account)) {
-        refuse(dialog, kDuplicateName, kName);
+        refuse(dialog, msg::kDuplicateAccountName, kName);
         return;
     }
     Interest interest;
@@ -285,8 +276,7 @@ bool AccountState::command(int id, WORD, HWND) {
 } // namespace
 
 CheckLayoutEditor& checkLayoutEditor() {
-    static CheckLayoutEditor editor;
-    return editor;
+    return programPart<CheckLayoutEditor>();
 }
 
 BOOL ACCTPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

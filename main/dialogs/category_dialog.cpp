@@ -17,18 +17,12 @@ using namespace category_ids;
 
 namespace {
 
-constexpr int kSimpleHelp = 16;
-constexpr int kMajorHelp = 43;
+constexpr int kSimpleHelp = help_contexts::dialogTopic("VARNOLT_CATEGORY");
+constexpr int kMajorHelp = help_contexts::dialogTopic("VARNOLT_MAJOR_CATEGORY");
 constexpr int kButtons[] = {IDOK, IDCANCEL, kView, kHelpButton};
 constexpr int kAmountChars = 9;
 
 // Strings of the message table.
-constexpr int kBudgetLabelText = 25;
-constexpr int kMonthExpensesText = 26;
-constexpr int kNameMissing = 27;
-constexpr int kNoMembers = 28;
-constexpr int kTooManyMembers = 29;
-constexpr int kInvalidBudget = 31;
 
 struct CategoryState final : ProgramDialog {
     CategoryState(HWND hwnd, CategoryBase& edited)
@@ -71,10 +65,10 @@ void fillMembers(CategoryState& state, std::int16_t kind) {
 
 void showExpense(HWND dialog, CategoryState& state) {
     showControl(dialog, kBudget, true);
-    SetDlgItemText(dialog, kBudgetLabel, messages().text(kBudgetLabelText));
+    SetDlgItemText(dialog, kBudgetLabel, messages().text(msg::kMonthlyBudgetLabel));
     SetDlgItemText(dialog, kBudget, amountText(state.category->monthlyBudget).c_str());
     const std::string expenses =
-        messages().text(kMonthExpensesText) + amountText(state.category->monthExpenses());
+        messages().text(msg::kMonthExpensesLabel) + amountText(state.category->monthExpenses());
     SetDlgItemText(dialog, kMonthExpenses, expenses.c_str());
 }
 
@@ -119,18 +113,18 @@ void accept(HWND dialog, CategoryState& state) {
     CategoryBase& category = *state.category;
     const std::string name = controlText(dialog, kName, CategoryBase::kNameSize - 1);
     if (name.empty()) {
-        refuse(dialog, kNameMissing, kName);
+        refuse(dialog, msg::kCategoryNameMissing, kName);
         return;
     }
     int selectedMembers = 0;
     if (state.major) {
         selectedMembers = state.members->selectedCount();
         if (selectedMembers == 0) {
-            refuse(dialog, kNoMembers, kMembers);
+            refuse(dialog, msg::kNoSubCategories, kMembers);
             return;
         }
         if (selectedMembers > MajorCategory::kMaxSubs) {
-            refuse(dialog, kTooManyMembers, kMembers);
+            refuse(dialog, msg::kTooManySubCategories, kMembers);
             return;
         }
     }
@@ -146,7 +140,7 @@ void accept(HWND dialog, CategoryState& state) {
         const std::string budgetText = controlText(dialog, kBudget, kAmountChars);
         DollarAmount monthlyBudget;
         if (budgetText.empty() || !monthlyBudget.CvtDollarAmount(budgetText.c_str())) {
-            refuse(dialog, kInvalidBudget, kBudget);
+            refuse(dialog, msg::kInvalidBudget, kBudget);
             return;
         }
         backupIfDue(helpOwner(dialog));

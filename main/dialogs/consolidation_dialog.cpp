@@ -14,11 +14,9 @@ using namespace consolidation_ids;
 
 namespace {
 
-constexpr int kHelpContext = 21;
+constexpr int kHelpContext = help_contexts::dialogTopic("VARNOLT_CONSOL");
 constexpr int kButtons[] = {IDOK, IDCANCEL, kHelpButton};
 constexpr int kMaximumChars = 7;
-constexpr int kInvalidDate = 15;
-constexpr int kInvalidMaximum = 16;
 
 constexpr DialogTraits kTraits = {kHelpContext, kButtons, {}};
 
@@ -51,13 +49,13 @@ struct ConsolidationDialog final : ProgramDialog {
         const HWND hdlg = hwnd();
         Date cutoff;
         if (!cutoff.set_date(controlText(hdlg, kCutoff, Date::kMaxShortText).c_str())) {
-            refuse(hdlg, kInvalidDate, kCutoff);
+            refuse(hdlg, msg::kInvalidDate, kCutoff);
             return;
         }
         const std::string maximumText = controlText(hdlg, kMaximum, kMaximumChars);
         DollarAmount maximum;
         if (!maximumText.empty() && !maximum.CvtDollarAmount(maximumText.c_str())) {
-            refuse(hdlg, kInvalidMaximum, kMaximum);
+            refuse(hdlg, msg::kInvalidMaximum, kMaximum);
             return;
         }
         consolidate(cutoff, maximumText.empty() ? nullptr : &maximum,
@@ -73,7 +71,7 @@ BOOL CONSOLPROC(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void installConsolidationCommand() {
-    shell().commands[21] = [](FrameWindow&, int) {
+    shell().commands[cmd::kConsolidate] = [](FrameWindow&, int) {
         DialogBox(shell().resources, "VARNOLT_CONSOL", frame().window, CONSOLPROC);
     };
 }

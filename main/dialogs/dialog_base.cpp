@@ -23,8 +23,7 @@ struct AccountIcons {
 };
 
 AccountIcons& accountIcons() {
-    static AccountIcons cache;
-    return cache;
+    return programPart<AccountIcons>();
 }
 
 HICON accountIcon(int kind) {

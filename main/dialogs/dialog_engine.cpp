@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "main/document/program_state.h"
+
 using namespace winsys;
 
 ProgramDialog* OpenDialogs::add(std::unique_ptr<ProgramDialog> dialog) {
@@ -29,8 +31,7 @@ void OpenDialogs::drop(HWND hwnd) {
 }
 
 OpenDialogs& openDialogs() {
-    static OpenDialogs open;
-    return open;
+    return programPart<OpenDialogs>();
 }
 
 namespace {

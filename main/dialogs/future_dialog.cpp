@@ -19,8 +19,7 @@ using namespace trans_ids;
 
 namespace {
 
-constexpr int kHelpContext = 52;
-constexpr int kNewFutureCommand = 58;
+constexpr int kHelpContext = help_contexts::dialogTopic("VARNOLT_FUTURE_TRANS");
 // The record creation helper's type of a future transaction.
 constexpr int kFutureType = 6;
 constexpr int kButtons[] = {IDOK, IDCANCEL, kCopy, kPaste, kHelpButton};
@@ -87,7 +86,7 @@ void FutureDialog::accept() {
         !readPayee(kind, payee))
         return;
     if (work.date.CompareDate(today()) <= 0) {
-        refuse(dialog.hwnd, trans_msg::kDateNotLater, kDate);
+        refuse(dialog.hwnd, msg::kDateNotLater, kDate);
         return;
     }
     work.setDescription(description.c_str());
@@ -138,7 +137,7 @@ BOOL FUTURETRANSPROC(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void installFutureCommands() {
-    shell().commands[kNewFutureCommand] = [](FrameWindow& frameWindow, int) {
+    shell().commands[cmd::kNewFuture] = [](FrameWindow& frameWindow, int) {
         createRecord(kFutureType, budget().futureTransactions, frameWindow.hwnd);
     };
 }

@@ -19,11 +19,9 @@ using namespace icon_ids;
 
 namespace {
 
-constexpr int kHelpContext = 67;
+constexpr int kHelpContext = help_contexts::dialogTopic("VARNOLT_ICON_SELECT");
 constexpr int kButtons[] = {kDelete, kDone, kHelpButton};
-constexpr int kFilterList = 5;
 constexpr int kIconFilter = 5;
-constexpr int kChooseTitle = 217;
 constexpr std::size_t kPathBuffer = 4096;
 
 constexpr DialogTraits kTraits = {kHelpContext, kButtons, {}};
@@ -75,11 +73,11 @@ bool addIcons(HWND owner) {
     OPENFILENAME ofn;
     ofn.hwndOwner = owner;
     ofn.hInstance = shell().resources;
-    ofn.lpstrFilter = messages().text(kFilterList);
+    ofn.lpstrFilter = messages().text(msg::kFileFilters);
     ofn.nFilterIndex = kIconFilter;
     ofn.lpstrFile = path;
     ofn.nMaxFile = sizeof path;
-    ofn.lpstrTitle = messages().text(kChooseTitle);
+    ofn.lpstrTitle = messages().text(msg::kSelectIconFile);
     ofn.lpstrDefExt = "ICO";
     ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
     if (!GetOpenFileName(&ofn))
@@ -99,8 +97,8 @@ BOOL ICONDELETE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void installIconCommands() {
-    shell().commands[70] = [](FrameWindow&, int) { addIcons(frame().window); };
-    shell().commands[71] = [](FrameWindow&, int) {
+    shell().commands[cmd::kAddIcons] = [](FrameWindow&, int) { addIcons(frame().window); };
+    shell().commands[cmd::kDeleteIcons] = [](FrameWindow&, int) {
         DialogBox(shell().resources, "VARNOLT_ICON_SELECT", frame().window, ICONDELETE);
     };
 }

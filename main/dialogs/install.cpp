@@ -11,6 +11,7 @@
 #include "main/dialogs/reconciliation_dialog.h"
 #include "main/dialogs/select_dialog.h"
 #include "main/dialogs/transaction_dialog.h"
+#include "main/document/budget_record.h"
 #include "main/document/program_state.h"
 #include "main/shell/shell_state.h"
 
@@ -33,17 +34,20 @@ constexpr RecordTemplate kRecordTemplates[] = {
     {"VARNOLT_FUTURE_TRANS", FUTURETRANSPROC},
 };
 
-// Account New (14), Category New (16) and Major (50): the creation helper opens the dialog
-// on an empty record and lists it on OK.
+// Account New, Category New and Major: the creation helper opens the dialog on an empty record
+// and lists it on OK.
 void installRecordCommands() {
     struct NewCommand {
         int command;
         int recordType;
     };
-    static constexpr NewCommand kNew[] = {{14, 1}, {16, 2}, {50, 5}};
+    static constexpr NewCommand kNew[] = {{cmd::kNewAccount, kOldAccountRecord},
+                                          {cmd::kNewCategory, kCategoryRecord},
+                                          {cmd::kNewMajorCategory, kMajorCategoryRecord}};
     for (const NewCommand& entry : kNew)
         shell().commands[entry.command] = [entry](FrameWindow&, int) {
-            RecordList& list = entry.recordType == 1 ? budget().accounts : budget().categories;
+            RecordList& list =
+                entry.recordType == kOldAccountRecord ? budget().accounts : budget().categories;
             createRecord(entry.recordType, list, frame().window);
         };
 }

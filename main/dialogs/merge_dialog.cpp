@@ -16,7 +16,7 @@ using namespace merge_ids;
 
 namespace {
 
-constexpr int kHelpContext = 40;
+constexpr int kHelpContext = help_contexts::dialogTopic("VARNOLT_CAT_MERGE");
 constexpr int kButtons[] = {IDOK, IDCANCEL, kHelpButton};
 
 constexpr DialogTraits kTraits = {kHelpContext, kButtons, {}};
@@ -96,7 +96,7 @@ BOOL CATMERGEPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void installMergeCommand() {
-    shell().commands[45] = [](FrameWindow&, int) {
+    shell().commands[cmd::kMergeCategories] = [](FrameWindow&, int) {
         DialogBox(shell().resources, "VARNOLT_CAT_MERGE", frame().window, CATMERGEPROC);
     };
 }

@@ -23,7 +23,6 @@ using namespace winsys;
 
 namespace {
 
-constexpr int kSelectFileToImport = 73; // "Select File to Import"
 constexpr std::size_t kLimit = Transaction::kMaxNote;
 
 constexpr int kButtons[] = {IDOK, IDCANCEL, kHelpButton};
@@ -123,7 +122,7 @@ void pasteText(NoteDialog& d) {
 
 void importFile(NoteDialog& d) {
     char fileName[kFileNameSize] = "*.TXT";
-    if (!SELFILE(d.dialog.hwnd, 0, fileName, messages().text(kSelectFileToImport), "TXT", 1))
+    if (!SELFILE(d.dialog.hwnd, 0, fileName, messages().text(msg::kSelectFileToImport), "TXT", 1))
         return;
     std::vector<unsigned char> bytes;
     if (!readFileStart(fileName, kLimit, bytes)) {

@@ -20,9 +20,8 @@ using namespace reconciliation_ids;
 
 namespace {
 
-constexpr int kHelpContext = 22;
+constexpr int kHelpContext = help_contexts::dialogTopic("VARNOLT_RECON");
 constexpr int kButtons[] = {kReconcile, kClose, kView, kHelpButton};
-constexpr int kFirstReconcileCommand = 100;
 
 constexpr DialogTraits kTraits = {kHelpContext, kButtons, {}};
 
@@ -101,8 +100,8 @@ BOOL RECONPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void installReconcileCommand() {
-    shell().commands[kFirstReconcileCommand] = [](FrameWindow&, int command) {
-        int n = command - kFirstReconcileCommand;
+    shell().commands[cmd::kFirstReconcile] = [](FrameWindow&, int command) {
+        int n = command - cmd::kFirstReconcile;
         for (BudgetRecord* record : budget().accounts) {
             auto* account = dynamic_cast<Account*>(record);
             if (!account || account->kind != Account::kBank || n-- > 0)

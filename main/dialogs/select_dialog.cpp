@@ -13,6 +13,7 @@
 #include "main/document/program_state.h"
 #include "main/document/transaction.h"
 #include "main/shell/shell_state.h"
+#include "resources/help/help_contexts.h"
 
 using namespace winsys;
 using namespace select_ids;
@@ -175,10 +176,10 @@ int openSelectionList(HWND owner, const char* templateName, const SelectParamete
 
 void viewTransactionsOf(HWND owner, int filter, std::int16_t id) {
     SelectParameters parameters;
-    parameters.caption = messages().text(20);
+    parameters.caption = messages().text(msg::kSelectTransactionTitle);
     parameters.list = &budget().transactions;
     parameters.recordType = kTransactionRecord;
-    parameters.helpContext = 19;
+    parameters.helpContext = help_contexts::dialogTopic("VARNOLT_SELECT (transactions)");
     parameters.filter = static_cast<std::int16_t>(filter);
     parameters.id = id;
     openSelectionList(owner, "VARNOLT_SELECT", parameters);
@@ -194,11 +195,17 @@ void installSelectionCommands() {
         std::int16_t helpContext;
     };
     static constexpr ViewCommand kViews[] = {
-        {15, "VARNOLT_SELECT_OD", 18, &Budget::accounts, kOldAccountRecord, 15},
-        {17, "VARNOLT_SELECT_OD", 19, &Budget::categories, kCategoryRecord, 17},
-        {19, "VARNOLT_SELECT", 20, nullptr, kTransactionRecord, 19},
-        {20, "VARNOLT_SELECT", 219, &Budget::memorizedTransactions, kMemorizedRecord, 20},
-        {59, "VARNOLT_SELECT", 186, &Budget::futureTransactions, kFutureRecord, 53},
+        {cmd::kViewAccounts, "VARNOLT_SELECT_OD", msg::kSelectAccountTitle, &Budget::accounts,
+         kOldAccountRecord, help_contexts::dialogTopic("VARNOLT_SELECT_OD (accounts)")},
+        {cmd::kViewCategories, "VARNOLT_SELECT_OD", msg::kSelectCategoryTitle, &Budget::categories,
+         kCategoryRecord, help_contexts::dialogTopic("VARNOLT_SELECT_OD (categories)")},
+        {cmd::kViewTransactions, "VARNOLT_SELECT", msg::kSelectTransactionTitle, nullptr,
+         kTransactionRecord, help_contexts::dialogTopic("VARNOLT_SELECT (transactions)")},
+        {cmd::kRecallTransaction, "VARNOLT_SELECT", msg::kSelectMemorizedTitle,
+         &Budget::memorizedTransactions, kMemorizedRecord,
+         help_contexts::dialogTopic("VARNOLT_SELECT (memorized transactions)")},
+        {cmd::kViewFuture, "VARNOLT_SELECT", msg::kSelectFutureTitle, &Budget::futureTransactions,
+         kFutureRecord, help_contexts::dialogTopic("VARNOLT_SELECT (future transactions)")},
     };
     for (const ViewCommand& view : kViews)
         shell().commands[view.command] = [view](FrameWindow&, int) {

@@ -23,7 +23,7 @@ using namespace split_ids;
 
 namespace {
 
-constexpr int kHelpContext = 49;
+constexpr int kHelpContext = help_contexts::dialogTopic("VARNOLT_TRANS_SPLIT");
 constexpr int kDescriptionLimit = TransactionBase::kDescriptionSize - 1;
 constexpr int kAmountLimit = DollarAmount::kTextSize - 1;
 constexpr int kButtons[] = {IDOK, IDCANCEL, kHelpButton};
@@ -79,7 +79,7 @@ bool readRowAmount(SplitDialog& d, int row, std::int32_t& out) {
     }
     DollarAmount value;
     if (!value.CvtDollarAmount(text.c_str())) {
-        refuse(d.dialog.hwnd, trans_msg::kInvalidAmount, amount(row));
+        refuse(d.dialog.hwnd, msg::kInvalidAmount, amount(row));
         return false;
     }
     out = value.amount;
@@ -116,11 +116,11 @@ bool checkRows(SplitDialog& d, std::array<RowEntry, kRows>& entries) {
         controls.counted = entry.amount;
         const bool first = row == 0;
         if ((entry.category || first) && entry.amount == 0) {
-            refuse(hdlg, trans_msg::kAmountMissing, amount(row));
+            refuse(hdlg, msg::kAmountMissing, amount(row));
             return false;
         }
         if (!entry.category && (first || entry.amount != 0 || !entry.description.empty())) {
-            refuse(hdlg, trans_msg::kCategoryNameMissing, category(row));
+            refuse(hdlg, msg::kCategoryNameMissing, category(row));
             return false;
         }
         if (!options().allowDups && entry.category) {
@@ -136,7 +136,7 @@ bool checkRows(SplitDialog& d, std::array<RowEntry, kRows>& entries) {
             }
         }
         if (first && entry.description.empty()) {
-            refuse(hdlg, trans_msg::kDescriptionMissing, description(row));
+            refuse(hdlg, msg::kDescriptionMissing, description(row));
             return false;
         }
     }

@@ -25,8 +25,7 @@ using namespace trans_ids;
 
 namespace {
 
-constexpr int kHelpContext = 18;
-constexpr int kNewTransactionCommand = 18;
+constexpr int kHelpContext = help_contexts::dialogTopic("VARNOLT_TRANS");
 // The record creation helper's type of a transaction.
 constexpr int kTransactionType = 3;
 constexpr int kButtons[] = {IDOK,  IDCANCEL, kSplit,      kMemorize,   kNote,
@@ -238,14 +237,22 @@ bool TransactionDialog::command(int id, WORD code, HWND) {
 
 } // namespace
 
+namespace {
+
+// What the transaction and future transaction dialogs remember between openings.
+struct EntryMemories {
+    EntryMemory transaction;
+    EntryMemory future;
+};
+
+} // namespace
+
 EntryMemory& transactionDialogMemory() {
-    static EntryMemory memory;
-    return memory;
+    return programPart<EntryMemories>().transaction;
 }
 
 EntryMemory& futureDialogMemory() {
-    static EntryMemory memory;
-    return memory;
+    return programPart<EntryMemories>().future;
 }
 
 void resetEntryMemory() {
@@ -278,7 +285,7 @@ BOOL TRANSPROC(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void installTransactionCommands() {
-    shell().commands[kNewTransactionCommand] = [](FrameWindow& frameWindow, int) {
+    shell().commands[cmd::kNewTransaction] = [](FrameWindow& frameWindow, int) {
         createRecord(kTransactionType, budget().transactions, frameWindow.hwnd);
     };
 }

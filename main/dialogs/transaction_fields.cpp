@@ -153,13 +153,13 @@ void TransactionFields::setKind(int kind) {
     const bool transfer = kind == TransactionBase::kTransfer;
     SetDlgItemText(
         dialog.hwnd, kAccountLabel,
-        messages().text(transfer ? trans_msg::kSelectFromAccount : trans_msg::kSelectAccount));
+        messages().text(transfer ? msg::kSelectFromAccountLabel : msg::kSelectAccountLabel));
     SetDlgItemText(
         dialog.hwnd, kCategoryLabel,
-        messages().text(transfer ? trans_msg::kSelectToAccount : trans_msg::kSelectCategory));
-    SetDlgItemText(dialog.hwnd, kPayeeLabel,
-                   messages().text(kind == TransactionBase::kIncome ? trans_msg::kFromLabel
-                                                                    : trans_msg::kToLabel));
+        messages().text(transfer ? msg::kSelectToAccountLabel : msg::kSelectCategoryLabel));
+    SetDlgItemText(
+        dialog.hwnd, kPayeeLabel,
+        messages().text(kind == TransactionBase::kIncome ? msg::kFromLabel : msg::kToLabel));
     fillSecondList(kind);
     if (has(kSplit))
         showControl(dialog.hwnd, kSplit, !transfer);
@@ -222,7 +222,7 @@ void TransactionFields::stepDate(int days) {
     Date date;
     if (!date.set_date(controlText(dialog.hwnd, kDate, kDateLimit).c_str()) ||
         !isCalendarDate(date)) {
-        refuse(dialog.hwnd, trans_msg::kInvalidDate, kDate);
+        refuse(dialog.hwnd, msg::kInvalidDate, kDate);
         return;
     }
     date.add_day(days);
@@ -296,7 +296,7 @@ BudgetRecord* TransactionFields::selectedCategory() {
 bool TransactionFields::readAccount(TransactionBase& work) {
     const Account* account = selectedAccount();
     if (!account) {
-        refuse(dialog.hwnd, trans_msg::kAccountNotSelected, kAccount);
+        refuse(dialog.hwnd, msg::kAccountNotSelected, kAccount);
         return false;
     }
     work.accountId = account->id;
@@ -307,8 +307,8 @@ bool TransactionFields::readCategory(TransactionBase& work) {
     const BudgetRecord* category = selectedCategory();
     if (!category) {
         refuse(dialog.hwnd,
-               checkedKind() == TransactionBase::kTransfer ? trans_msg::kToAccountNotSelected
-                                                           : trans_msg::kCategoryNotSelected,
+               checkedKind() == TransactionBase::kTransfer ? msg::kToAccountNotSelected
+                                                           : msg::kCategoryNotSelected,
                kCategory);
         return false;
     }
@@ -320,7 +320,7 @@ bool TransactionFields::readDate(Date& out) {
     Date date;
     if (!date.set_date(controlText(dialog.hwnd, kDate, kDateLimit).c_str()) ||
         !isCalendarDate(date)) {
-        refuse(dialog.hwnd, trans_msg::kInvalidDate, kDate);
+        refuse(dialog.hwnd, msg::kInvalidDate, kDate);
         return false;
     }
     out = date;
@@ -330,7 +330,7 @@ bool TransactionFields::readDate(Date& out) {
 bool TransactionFields::readTime(Time& out) {
     Time time;
     if (!time.set_time(controlText(dialog.hwnd, kTime, kTimeLimit).c_str())) {
-        refuse(dialog.hwnd, trans_msg::kInvalidTime, kTime);
+        refuse(dialog.hwnd, msg::kInvalidTime, kTime);
         return false;
     }
     out = time;
@@ -342,7 +342,7 @@ bool TransactionFields::readAmount(DollarAmount& out) {
     const std::string text = controlText(dialog.hwnd, kAmount, kAmountLimit);
     DollarAmount amount;
     if (text.empty() || !amount.CvtDollarAmount(text.c_str())) {
-        refuse(dialog.hwnd, trans_msg::kInvalidAmount, kAmount);
+        refuse(dialog.hwnd, msg::kInvalidAmount, kAmount);
         return false;
     }
     out = amount;
@@ -353,7 +353,7 @@ bool TransactionFields::readDescription(std::string& out, const RecordList* dupl
                                         const Date* date, const BudgetRecord* edited) {
     std::string text = controlText(dialog.hwnd, kDescription, kDescriptionLimit);
     if (text.empty()) {
-        refuse(dialog.hwnd, trans_msg::kDescriptionMissing, kDescription);
+        refuse(dialog.hwnd, msg::kDescriptionMissing, kDescription);
         return false;
     }
     if (duplicates && isDuplicate(*duplicates, text.c_str(), date, edited)) {
@@ -367,7 +367,7 @@ bool TransactionFields::readDescription(std::string& out, const RecordList* dupl
 bool TransactionFields::readPayee(int kind, std::string& out) {
     std::string text = controlText(dialog.hwnd, kPayee, kPayeeLimit);
     if (kind == TransactionBase::kExpense && text.empty()) {
-        refuse(dialog.hwnd, trans_msg::kPayeeRequired, kPayee);
+        refuse(dialog.hwnd, msg::kPayeeRequired, kPayee);
         return false;
     }
     out = std::move(text);
@@ -388,7 +388,7 @@ bool TransactionFields::readCheckNumber(std::int16_t& out) {
     BOOL translated = FALSE;
     const UINT number = GetDlgItemInt(dialog.hwnd, kCheckNumber, &translated, FALSE);
     if (!translated) {
-        refuse(dialog.hwnd, trans_msg::kInvalidCheckNumber, kCheckNumber);
+        refuse(dialog.hwnd, msg::kInvalidCheckNumber, kCheckNumber);
         return false;
     }
     out = static_cast<std::int16_t>(number);

@@ -50,28 +50,6 @@ inline constexpr int kPaste = 110;
 inline constexpr int kNote = 111;
 } // namespace trans_ids
 
-// The messages of the transaction dialogs, by their numbers in the message table.
-namespace trans_msg {
-inline constexpr int kInvalidDate = 15;
-inline constexpr int kCategoryNameMissing = 27;
-inline constexpr int kSelectAccount = 52;     // "&Select Account:"
-inline constexpr int kSelectCategory = 53;    // "Select Cate&gory:"
-inline constexpr int kSelectFromAccount = 54; // "Select &From Account:"
-inline constexpr int kSelectToAccount = 55;   // "Se&lect To Account:"
-inline constexpr int kFromLabel = 56;         // "&From:"
-inline constexpr int kToLabel = 57;           // "&To:"
-inline constexpr int kAccountNotSelected = 59;
-inline constexpr int kCategoryNotSelected = 60;
-inline constexpr int kToAccountNotSelected = 61;
-inline constexpr int kInvalidTime = 62;
-inline constexpr int kInvalidAmount = 63;
-inline constexpr int kDescriptionMissing = 64;
-inline constexpr int kPayeeRequired = 66;
-inline constexpr int kInvalidCheckNumber = 67;
-inline constexpr int kAmountMissing = 103;
-inline constexpr int kDateNotLater = 185;
-} // namespace trans_msg
-
 // The clipboard format "VARNOLT:TRANSACTION", registered on first use when the shell has not
 // done it yet.
 winsys::UINT transactionClipboardFormat();

@@ -132,7 +132,7 @@ int saveBudget(const char* path, winsys::HWND owner) {
 void newBudget(bool openAccountsReport) {
     budget().clear();
     if (openAccountsReport)
-        sendFrameCommand(kAccountsReportCommand);
+        sendFrameCommand(cmd::kAccountsReport);
 }
 
 std::string backupName(const std::string& path) {

@@ -353,7 +353,7 @@ LoadReport loadBudget(const std::uint8_t* data, std::size_t size, const LoadOpti
             if (frame().compressChanged)
                 frame().compressChanged();
         }
-        sendFrameCommand(kAccountsReportCommand);
+        sendFrameCommand(cmd::kAccountsReport);
     }
     progress.reset();
     winsys::prompts().setWaitCursor(false);

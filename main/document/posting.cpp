@@ -171,7 +171,7 @@ void dailyProcessing() {
     if (!brought && !credited)
         return;
     if (state.options.autoReport)
-        sendFrameCommand(kAccountsReportCommand);
+        sendFrameCommand(cmd::kAccountsReport);
     if (state.options.showToolbar && state.frame.postToolbarUpdate)
         state.frame.postToolbarUpdate();
 }

@@ -13,6 +13,21 @@ std::unique_ptr<ProgramState>& state() {
 
 } // namespace
 
+std::size_t ProgramParts::nextIndex() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void ProgramParts::clear() {
+    while (!order_.empty()) {
+        // Moved out first: a part's destructor may still reach the others.
+        std::shared_ptr<void> gone = std::move(parts_[order_.back()]);
+        order_.pop_back();
+        gone.reset();
+    }
+    parts_.clear();
+}
+
 ProgramState& program() {
     auto& instance = state();
     if (!instance)

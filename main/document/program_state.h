@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <memory>
+#include <vector>
 
 #include "classlib/values/date_time.h"
 #include "main/document/budget.h"
+#include "main/document/menu_commands.h"
 #include "main/document/message_table.h"
 #include "platform/core/prompts.h"
 #include "platform/core/types.h"
@@ -34,13 +38,10 @@ struct Options {
 
 // What the document asks of the frame window. Each function may be empty: the document then
 // goes on without it.
-// The frame's command that shows (or refreshes) the account balance report.
-inline constexpr int kAccountsReportCommand = 10;
-
 struct FrameHooks {
     // Owner of the message boxes, progress displays and dialogs the document opens.
     winsys::HWND window = nullptr;
-    // Sends a menu command to the frame (10: the account balance report).
+    // Sends a menu command to the frame (cmd::kAccountsReport: the account balance report).
     std::function<void(int command)> sendCommand;
     // Asks the toolbar to bring its buttons up to date.
     std::function<void()> postToolbarUpdate;
@@ -65,6 +66,44 @@ struct DocumentDialogs {
     std::function<int(ReportParameters& settings, winsys::HWND window)> generateReport;
 };
 
+// The running state of the parts of the program above the document (the shell's windows and
+// settings, printer state, dialog memories and open dialogs, report fonts), one object of each
+// part's own type, made on first use. Owned by the program state, so that resetProgram() starts
+// all of it afresh and nothing else of the program is static.
+class ProgramParts {
+public:
+    ProgramParts() = default;
+    ProgramParts(const ProgramParts&) = delete;
+    ProgramParts& operator=(const ProgramParts&) = delete;
+    ~ProgramParts() { clear(); }
+
+    template <class T>
+    T& get() {
+        const std::size_t index = indexOf<T>();
+        if (index >= parts_.size() || !parts_[index]) {
+            // Made before it is placed: its constructor may reach other parts.
+            std::shared_ptr<void> made = std::make_shared<T>();
+            if (index >= parts_.size())
+                parts_.resize(index + 1);
+            parts_[index] = std::move(made);
+            order_.push_back(index);
+        }
+        return *static_cast<T*>(parts_[index].get());
+    }
+    // Ends every part, the last made first.
+    void clear();
+
+private:
+    static std::size_t nextIndex();
+    template <class T>
+    static std::size_t indexOf() {
+        static const std::size_t index = nextIndex();
+        return index;
+    }
+    std::vector<std::shared_ptr<void>> parts_;
+    std::vector<std::size_t> order_;
+};
+
 struct ProgramState {
     Budget budget;
     MessageTable messages;
@@ -77,11 +116,19 @@ struct ProgramState {
     Date lastDailyProcessing;
     // The budget file this program has marked as open (see budget_lock.h); empty for none.
     std::string heldBudget;
+    // Last, so that the parts end before the budget they may name.
+    ProgramParts parts;
 };
 
 ProgramState& program();
 // Starts the program-wide state afresh (tests; the end of the program).
 void resetProgram();
+
+// The running state of one part of the program (see ProgramParts).
+template <class T>
+T& programPart() {
+    return program().parts.get<T>();
+}
 
 inline Budget& budget() {
     return program().budget;

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kAccountText = 46;  // "Account"
-constexpr int kBalanceText = 100; // "Balance"
-
 constexpr int kHeadingWidth = 40;
 constexpr int kHeadingCentre = 20;
 constexpr int kBalanceColumn = 47;
@@ -30,8 +27,8 @@ void buildAccountBalanceReport(ReportItems& items, const ItemMetrics& metrics) {
     const std::string dateText = date;
     items.addText(dateText, kHeadingCentre - static_cast<int>(dateText.size()) / 2, 1, kPlain);
 
-    items.addText(messages().text(kAccountText), 0, 3, kPlain);
-    items.addText(messages().text(kBalanceText), kBalanceColumn, 3, kRight);
+    items.addText(messages().text(msg::kAccount), 0, 3, kPlain);
+    items.addText(messages().text(msg::kBalance), kBalanceColumn, 3, kRight);
 
     int r = 5;
     // Without accounts the total stands one column in.

@@ -14,13 +14,13 @@
 #include "main/shell/frame_window.h"
 #include "main/shell/mdi_child.h"
 #include "main/shell/shell_state.h"
+#include "resources/help/help_contexts.h"
 
 using namespace winsys;
 
 namespace {
 
-constexpr int kRecallCaption = 195; // "Select Memorized Report"
-constexpr int kRecallHelp = 58;
+constexpr int kRecallHelp = help_contexts::dialogTopic("VARNOLT_REPORT_SELECT");
 
 void onActiveChild(FrameWindow& frameWindow, void (*command)(MdiChildWindow&)) {
     if (MdiChildWindow* child = frameWindow.activeChild())
@@ -71,7 +71,7 @@ void recreateWindow(MdiChildWindow& child) {
 
 void recallReports(FrameWindow& frameWindow) {
     SelectParameters parameters;
-    parameters.caption = messages().text(kRecallCaption);
+    parameters.caption = messages().text(msg::kRecallReportTitle);
     parameters.list = &budget().memorizedReports;
     parameters.recordType = kReportRecord;
     parameters.helpContext = kRecallHelp;
@@ -102,14 +102,14 @@ void installReports() {
     };
 
     auto& commands = shell().commands;
-    commands[9] = [](FrameWindow&, int) { openReportDialog(nullptr, 0); };
-    commands[10] = [](FrameWindow&, int) { showAccountBalances(); };
-    commands[29] = [](FrameWindow& f, int) {
+    commands[cmd::kTransactionReport] = [](FrameWindow&, int) { openReportDialog(nullptr, 0); };
+    commands[cmd::kAccountsReport] = [](FrameWindow&, int) { showAccountBalances(); };
+    commands[cmd::kClipboard] = [](FrameWindow& f, int) {
         onActiveChild(f, [](MdiChildWindow& child) { child.copyToClipboard(); });
     };
-    commands[60] = [](FrameWindow& f, int) { onActiveChild(f, retitleWindow); };
-    commands[61] = [](FrameWindow& f, int) { onActiveChild(f, memorizeWindow); };
-    commands[62] = [](FrameWindow& f, int) { onActiveChild(f, refreshWindow); };
-    commands[63] = [](FrameWindow& f, int) { recallReports(f); };
-    commands[64] = [](FrameWindow& f, int) { onActiveChild(f, recreateWindow); };
+    commands[cmd::kRetitleWindow] = [](FrameWindow& f, int) { onActiveChild(f, retitleWindow); };
+    commands[cmd::kMemorizeWindow] = [](FrameWindow& f, int) { onActiveChild(f, memorizeWindow); };
+    commands[cmd::kRefreshWindow] = [](FrameWindow& f, int) { onActiveChild(f, refreshWindow); };
+    commands[cmd::kRecallReport] = [](FrameWindow& f, int) { recallReports(f); };
+    commands[cmd::kRecreateWindow] = [](FrameWindow& f, int) { onActiveChild(f, recreateWindow); };
 }

@@ -44,13 +44,8 @@ constexpr int kMemorize = 104;
 constexpr int kNewTitle = 3;
 } // namespace ids
 
-constexpr int kReportHelp = 10;
-constexpr int kTitleHelp = 55;
-constexpr int kSelectAccount = 18;  // "Select Account"
-constexpr int kSelectCategory = 19; // "Select Category"
-constexpr int kSelectPrinter = 32;  // "Select Printer"
-constexpr int kInvalidStart = 33;   // "Invalid Start Date"
-constexpr int kInvalidEnd = 34;     // "Invalid End Date"
+constexpr int kReportHelp = help_contexts::dialogTopic("VARNOLT_REPORT");
+constexpr int kTitleHelp = help_contexts::dialogTopic("VARNOLT_NEW_REPORT_TITLE");
 constexpr int kTitleLimit = 79;
 constexpr int kDateChars = 9;
 constexpr int kDevicesBuffer = 255;
@@ -119,7 +114,7 @@ bool readDate(HWND dialog, int id, Date& date) {
     const std::string text = controlText(dialog, id, kDateChars);
     Date read;
     if (!read.set_date(text.c_str())) {
-        refuse(dialog, id == ids::kStartDate ? kInvalidStart : kInvalidEnd, id);
+        refuse(dialog, id == ids::kStartDate ? msg::kInvalidStartDate : msg::kInvalidEndDate, id);
         return false;
     }
     date = read;
@@ -128,15 +123,17 @@ bool readDate(HWND dialog, int id, Date& date) {
 
 void fillRecords(HWND dialog, ReportDialogState& state, bool byCategory) {
     state.records.clear();
-    SetDlgItemText(dialog, ids::kRecordLabel,
-                   messages().text(byCategory ? kSelectCategory : kSelectAccount));
+    SetDlgItemText(
+        dialog, ids::kRecordLabel,
+        messages().text(byCategory ? msg::kSelectCategoryTitle : msg::kSelectAccountTitle));
     const RecordList& list = byCategory ? budget().categories : budget().accounts;
     state.records.fill(list, 0);
 }
 
 void showPrinters(HWND dialog, bool show) {
     showControl(dialog, ids::kPrinters, show);
-    SetDlgItemText(dialog, ids::kPrinterLabel, show ? messages().text(kSelectPrinter) : "");
+    SetDlgItemText(dialog, ids::kPrinterLabel,
+                   show ? messages().text(msg::kSelectPrinterTitle) : "");
 }
 
 void fillPrinters(HWND dialog, const char* chosen) {
@@ -342,8 +339,7 @@ bool ReportDialogState::command(int id, WORD, HWND) {
 }
 
 ReportDialogMemory& reportDialogMemory() {
-    static ReportDialogMemory memory;
-    return memory;
+    return programPart<ReportDialogMemory>();
 }
 
 void resetReportDialogMemory() {

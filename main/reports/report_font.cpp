@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "main/document/program_state.h"
 #include "platform/gui/window.h"
 
 using namespace winsys;
@@ -90,6 +91,5 @@ const ReportFont* ReportFontCache::styled(const ReportFont& base, const ItemStyl
 }
 
 ReportFontCache& reportFonts() {
-    static ReportFontCache cache;
-    return cache;
+    return programPart<ReportFontCache>();
 }

@@ -15,15 +15,6 @@
 
 namespace {
 
-constexpr int kUnknown = 35;       // "Unknown"
-constexpr int kThrough = 38;       // "%s through %s"
-constexpr int kCategoryLabel = 39; // "Category: "
-constexpr int kAccountLabel = 40;  // "Account: "
-constexpr int kGrandTotal = 42;    // "Grand Total:"
-constexpr int kExpenseText = 43;   // "Expense"
-constexpr int kIncomeText = 44;    // "Income"
-constexpr int kTransferText = 240; // "Transfer"
-
 constexpr int kHeadingCentre = 30;
 constexpr int kDateColumn = 2;
 constexpr int kKindColumn = 12;
@@ -56,11 +47,11 @@ std::vector<ReportGroup> makeGroups(const TransactionReportParameters& s) {
         only.record = list.findById(s.selection);
         // Settings recalled after their account or category was deleted still report the
         // transactions that carry its id.
-        only.name = only.record ? groupName(*only.record) : messages().text(kUnknown);
+        only.name = only.record ? groupName(*only.record) : messages().text(msg::kUnknown);
         return groups;
     }
     groups.reserve(static_cast<std::size_t>(list.size()) + 1);
-    groups.emplace_back().name = messages().text(kUnknown);
+    groups.emplace_back().name = messages().text(msg::kUnknown);
     const std::uint8_t wanted = s.byCategory ? kCategoryRecord : kOldAccountRecord;
     for (BudgetRecord* record : list) {
         if (record->recordType() != wanted)
@@ -127,11 +118,11 @@ int centredColumn(const std::string& text) {
 const char* kindText(std::int16_t kind) {
     switch (kind) {
     case Transaction::kExpense:
-        return messages().text(kExpenseText);
+        return messages().text(msg::kExpense);
     case Transaction::kIncome:
-        return messages().text(kIncomeText);
+        return messages().text(msg::kIncome);
     default:
-        return messages().text(kTransferText);
+        return messages().text(msg::kTransfer);
     }
 }
 
@@ -157,8 +148,9 @@ void buildTransactionReport(const TransactionReportParameters& s, ReportItems& i
     const std::string title = s.title;
     items.addText(title, centredColumn(title), r, kBoldUnderline);
     r = 1;
-    const std::string range = formatMessage(
-        messages().text(kThrough), {dateText(s.rangeStart).c_str(), dateText(s.rangeEnd).c_str()});
+    const std::string range =
+        formatMessage(messages().text(msg::kDateRange),
+                      {dateText(s.rangeStart).c_str(), dateText(s.rangeEnd).c_str()});
     items.addText(range, centredColumn(range), r, kBold);
     r = 3;
 
@@ -179,7 +171,7 @@ void buildTransactionReport(const TransactionReportParameters& s, ReportItems& i
             continue;
         }
         const std::string heading =
-            std::string(messages().text(s.byCategory ? kCategoryLabel : kAccountLabel)) +
+            std::string(messages().text(s.byCategory ? msg::kCategoryLabel : msg::kAccountLabel)) +
             group.name;
         items.addText(heading, 0, r, kBoldUnderline, group.record, openRecordAction);
         r += 2;
@@ -199,6 +191,6 @@ void buildTransactionReport(const TransactionReportParameters& s, ReportItems& i
         keepWithPrevious(items.addText(amountText(total), kAmountColumn, r, kRightBold));
         r += 2;
     }
-    keepWithPrevious(items.addText(messages().text(kGrandTotal), kDateColumn, r, kBold));
+    keepWithPrevious(items.addText(messages().text(msg::kGrandTotal), kDateColumn, r, kBold));
     keepWithPrevious(items.addText(amountText(grandTotal), kAmountColumn, r, kRightBold));
 }

@@ -26,19 +26,15 @@ using namespace winsys;
 
 namespace {
 
-HWND splash = nullptr;
-HBITMAP splashBitmap = nullptr;
-HHOOK helpHook = nullptr;
-
 LRESULT VNINITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT || !splashBitmap)
+    if (message != WM_PAINT || !shell().splashBitmap)
         return DefWindowProc(hwnd, message, wParam, lParam);
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     HDC memory = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(memory, splashBitmap);
+    HGDIOBJ old = SelectObject(memory, shell().splashBitmap);
     BITMAP info;
-    GetObject(splashBitmap, sizeof info, &info);
+    GetObject(shell().splashBitmap, sizeof info, &info);
     BitBlt(hdc, 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
@@ -47,8 +43,8 @@ LRESULT VNINITWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void showSplash() {
-    splashBitmap = LoadBitmap(shell().programResources, "VARNOLT_INIT");
-    if (!splashBitmap)
+    shell().splashBitmap = LoadBitmap(shell().programResources, "VARNOLT_INIT");
+    if (!shell().splashBitmap)
         return;
     WNDCLASS wc;
     wc.lpfnWndProc = VNINITWNDPROC;
@@ -56,24 +52,24 @@ void showSplash() {
     wc.lpszClassName = "VARNOLT:INITWIN";
     RegisterClass(&wc);
     BITMAP info;
-    GetObject(splashBitmap, sizeof info, &info);
+    GetObject(shell().splashBitmap, sizeof info, &info);
     const int x = (GetSystemMetrics(SM_CXSCREEN) - info.bmWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - info.bmHeight) / 2;
-    splash = CreateWindow("VARNOLT:INITWIN", "", WS_POPUP | WS_BORDER, x, y, info.bmWidth,
-                          info.bmHeight, nullptr, nullptr, nullptr, nullptr);
-    if (splash) {
-        ShowWindow(splash, SW_SHOW);
-        UpdateWindow(splash);
+    shell().splash = CreateWindow("VARNOLT:INITWIN", "", WS_POPUP | WS_BORDER, x, y, info.bmWidth,
+                                  info.bmHeight, nullptr, nullptr, nullptr, nullptr);
+    if (shell().splash) {
+        ShowWindow(shell().splash, SW_SHOW);
+        UpdateWindow(shell().splash);
     }
 }
 
 void closeSplash() {
-    if (splash)
-        DestroyWindow(splash);
-    splash = nullptr;
-    if (splashBitmap)
-        DeleteObject(splashBitmap);
-    splashBitmap = nullptr;
+    if (shell().splash)
+        DestroyWindow(shell().splash);
+    shell().splash = nullptr;
+    if (shell().splashBitmap)
+        DeleteObject(shell().splashBitmap);
+    shell().splashBitmap = nullptr;
 }
 
 void registerClasses() {
@@ -118,7 +114,7 @@ void installFrameHooks(FrameWindow& frameWindow) {
     };
     hooks.compressChanged = [] {
         if (shell().frame)
-            CheckMenuItem(shell().frame->currentMenu(), 56,
+            CheckMenuItem(shell().frame->currentMenu(), cmd::kCompress,
                           MF_BYCOMMAND | (options().compress ? MF_CHECKED : MF_UNCHECKED));
     };
 }
@@ -167,9 +163,9 @@ bool startVarnolt(const std::string& commandLine, int show) {
     }
     budget().fileName = commandLine;
     readSettings();
-    helpHook = SetWindowsHookEx(WH_MSGFILTER, helpMessageFilter, nullptr, 0);
+    shell().helpHook = SetWindowsHookEx(WH_MSGFILTER, helpMessageFilter, nullptr, 0);
 
-    auto* frameWindow = new FrameWindow(s.resources, messages().text(3));
+    auto* frameWindow = new FrameWindow(s.resources, messages().text(msg::kCaption));
     s.frame = frameWindow;
     if (!frameWindow->currentMenu() && !frameWindow->menuAt(0)) {
         delete frameWindow;
@@ -243,9 +239,9 @@ void endVarnolt() {
         delete s.frame;
         s.frame = nullptr;
     }
-    if (helpHook)
-        UnhookWindowsHookEx(helpHook);
-    helpHook = nullptr;
+    if (shell().helpHook)
+        UnhookWindowsHookEx(shell().helpHook);
+    shell().helpHook = nullptr;
     if (s.accelerators)
         DestroyAcceleratorTable(s.accelerators);
     if (s.resources)

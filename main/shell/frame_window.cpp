@@ -10,6 +10,7 @@
 #include "main/document/account.h"
 #include "main/document/budget_file.h"
 #include "main/document/budget_lock.h"
+#include "main/document/menu_commands.h"
 #include "main/document/posting.h"
 #include "main/document/program_state.h"
 #include "main/shell/help_contexts.h"
@@ -35,18 +36,29 @@ constexpr const char* kMenuNames[FrameWindow::kMenuCount] = {
 constexpr int kWindowPopupAt[FrameWindow::kMenuCount] = {6, 7, 7, 7};
 constexpr int kTransactionPopupAt[FrameWindow::kMenuCount] = {4, 5, 5, 5};
 constexpr int kGraphPopupAt = 1;
-constexpr int kFirstRecent = 500;
-constexpr int kFirstChild = 400;
-constexpr int kFirstReconcile = 100;
-constexpr int kFirstStyle = 300;
-constexpr int kAccountsReport = 10;
+using cmd::kFirstChildWindow;
+using cmd::kFirstRecentFile;
+using cmd::kFirstReconcile;
 constexpr std::size_t kNameBuffer = 4096;
 
 // Commands that other parts of the program carry out; until one installs its handler the
 // command stays greyed.
-constexpr int kInstalledCommands[] = {5,  6,  9,  10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 29, 32,
-                                      33, 35, 38, 39, 40, 41, 43, 44, 45, 46, 50, 55, 58, 59, 60,
-                                      61, 62, 63, 64, 65, 66, 67, 68, 70, 71, 72, 73, 74, 75};
+constexpr int kInstalledCommands[] = {
+    cmd::kExport,         cmd::kImportExportFile,  cmd::kTransactionReport,
+    cmd::kAccountsReport, cmd::kTrendsReport,      cmd::kNewAccount,
+    cmd::kViewAccounts,   cmd::kNewCategory,       cmd::kViewCategories,
+    cmd::kNewTransaction, cmd::kViewTransactions,  cmd::kRecallTransaction,
+    cmd::kConsolidate,    cmd::kClipboard,         cmd::kSearch,
+    cmd::kSearchNext,     cmd::kTrendsGraph,       cmd::kGraphTitleFont,
+    cmd::kGraphAxisFont,  cmd::kGraphLegendFont,   cmd::kGraphOptions,
+    cmd::kGraphLegend,    cmd::kGraphTitle,        cmd::kMergeCategories,
+    cmd::kPieChart,       cmd::kNewMajorCategory,  cmd::kAccountHistory,
+    cmd::kNewFuture,      cmd::kViewFuture,        cmd::kRetitleWindow,
+    cmd::kMemorizeWindow, cmd::kRefreshWindow,     cmd::kRecallReport,
+    cmd::kRecreateWindow, cmd::kCalendar,          cmd::kNextMonth,
+    cmd::kPriorMonth,     cmd::kGoToDate,          cmd::kAddIcons,
+    cmd::kDeleteIcons,    cmd::kImportClipboard,   cmd::kImportText,
+    cmd::kImportQuicken,  cmd::kMortgageCalculator};
 
 bool isInstalledCommand(int id) {
     return std::find(std::begin(kInstalledCommands), std::end(kInstalledCommands), id) !=
@@ -59,10 +71,16 @@ struct SwitchItem {
     bool Options::*option;
 };
 constexpr SwitchItem kSwitches[] = {
-    {22, &Options::autoSave},     {23, &Options::autoReport},      {24, &Options::warnBudget},
-    {25, &Options::createBackup}, {34, &Options::showToolbar},     {47, &Options::allowDups},
-    {69, &Options::printChecks},  {49, &Options::useLastTranDate}, {57, &Options::showIcons},
-    {56, &Options::compress},
+    {cmd::kAutoSave, &Options::autoSave},
+    {cmd::kAutoReport, &Options::autoReport},
+    {cmd::kWarnBudget, &Options::warnBudget},
+    {cmd::kAutoBackup, &Options::createBackup},
+    {cmd::kToolbar, &Options::showToolbar},
+    {cmd::kAllowDuplicates, &Options::allowDups},
+    {cmd::kPrintChecks, &Options::printChecks},
+    {cmd::kUseLastTransactionDate, &Options::useLastTranDate},
+    {cmd::kShowIcons, &Options::showIcons},
+    {cmd::kCompress, &Options::compress},
 };
 
 void enable(HMENU menu, int id, bool on) {
@@ -104,11 +122,13 @@ FrameWindow::FrameWindow(HINSTANCE resources, const char* titleText)
         windowMenus_[at] = GetSubMenu(menus_[at], kWindowPopupAt[i]);
         reconcilePopups_[at] = CreatePopupMenu();
         AppendMenu(GetSubMenu(menus_[at], kTransactionPopupAt[i]), MF_POPUP,
-                   reinterpret_cast<std::uintptr_t>(reconcilePopups_[at]), messages().text(104));
+                   reinterpret_cast<std::uintptr_t>(reconcilePopups_[at]),
+                   messages().text(msg::kReconcileMenu));
         if (i == graphMenu || i == pieMenu) {
             stylePopups_[at] = CreatePopupMenu();
             AppendMenu(GetSubMenu(menus_[at], kGraphPopupAt), MF_POPUP,
-                       reinterpret_cast<std::uintptr_t>(stylePopups_[at]), messages().text(105));
+                       reinterpret_cast<std::uintptr_t>(stylePopups_[at]),
+                       messages().text(msg::kCategoryStylesMenu));
         }
     }
     menu = menus_[mainMenu];
@@ -123,7 +143,7 @@ FrameWindow::~FrameWindow() {
 
 bool FrameWindow::onCreate(HWND window) {
     Bind(window);
-    CLIENTCREATESTRUCT ccs{windowMenus_[mainMenu], kFirstChild};
+    CLIENTCREATESTRUCT ccs{windowMenus_[mainMenu], kFirstChildWindow};
     client_ = CreateWindow("MDICLIENT", nullptr,
                            WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0,
                            0, 0, window, reinterpret_cast<HMENU>(1), instance, &ccs);
@@ -146,14 +166,14 @@ bool FrameWindow::onCreate(HWND window) {
 }
 
 void FrameWindow::setTitle() {
-    std::string text = messages().text(3);
+    std::string text = messages().text(msg::kCaption);
     if (!budget().fileName.empty())
         text += " - " + budget().fileName;
     SetWindowText(hwnd, text.c_str());
 }
 
 bool FrameWindow::close() {
-    if (!saveIfWanted(6, false))
+    if (!saveIfWanted(msg::kSaveBeforeExit, false))
         return false;
     writeSettings();
     DestroyWindow(hwnd);
@@ -209,7 +229,7 @@ void FrameWindow::closeAllChildren() {
 bool FrameWindow::openChild(MdiChildWindow* child, const char* childClass, int x, int y, int width,
                             int height, DWORD childStyle) {
     if (!child) {
-        showMessage(4, MB_ICONSTOP);
+        showMessage(msg::kInsufficientStorage, MB_ICONSTOP);
         return false;
     }
     children_.push_back(child);
@@ -226,7 +246,7 @@ bool FrameWindow::openChild(MdiChildWindow* child, const char* childClass, int x
     if (!sendToClient(WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs))) {
         removeChild(child);
         delete child;
-        showMessage(4, MB_ICONSTOP);
+        showMessage(msg::kInsufficientStorage, MB_ICONSTOP);
         return false;
     }
     return true;
@@ -255,7 +275,7 @@ bool FrameWindow::save(bool askName) {
     if (name.empty() || !askName) {
         char buffer[kNameBuffer] = {};
         std::snprintf(buffer, sizeof buffer, "%s", name.c_str());
-        if (!fileDialog(buffer, sizeof buffer, messages().text(1), false, 1))
+        if (!fileDialog(buffer, sizeof buffer, messages().text(msg::kSelectFileToSave), false, 1))
             return false;
         name = buffer;
     }
@@ -281,7 +301,7 @@ bool FrameWindow::fileDialog(char* name, std::size_t size, const char* titleText
     OPENFILENAME ofn;
     ofn.hwndOwner = hwnd;
     ofn.hInstance = resources_;
-    ofn.lpstrFilter = messages().text(5);
+    ofn.lpstrFilter = messages().text(msg::kFileFilters);
     ofn.nFilterIndex = static_cast<DWORD>(filterIndex);
     ofn.lpstrFile = name;
     ofn.nMaxFile = static_cast<DWORD>(size);
@@ -307,7 +327,7 @@ void FrameWindow::refreshToolbar() {
 }
 
 bool FrameWindow::openFile(const char* path) {
-    if (!saveIfWanted(10, true))
+    if (!saveIfWanted(msg::kSaveBeforeClosing, true))
         return false;
     // The document stays as it is when the file cannot be read.
     std::FILE* file = path && path[0] ? std::fopen(path, "rb") : nullptr;
@@ -337,11 +357,11 @@ void FrameWindow::rebuildRecentFiles() {
             continue;
         int& shown = recentCount_[static_cast<std::size_t>(m)];
         for (int i = 0; i < shown; ++i)
-            DeleteMenu(file, static_cast<UINT>(kFirstRecent + i), MF_BYCOMMAND);
+            DeleteMenu(file, static_cast<UINT>(kFirstRecentFile + i), MF_BYCOMMAND);
         for (int i = 0; i < recent.count(); ++i) {
             char text[kNameBuffer + 8];
             std::snprintf(text, sizeof text, "&%i %s", i + 1, recent.at(i).c_str());
-            AppendMenu(file, MF_STRING, static_cast<std::uintptr_t>(kFirstRecent + i), text);
+            AppendMenu(file, MF_STRING, static_cast<std::uintptr_t>(kFirstRecentFile + i), text);
         }
         shown = recent.count();
     }
@@ -370,7 +390,7 @@ void FrameWindow::switchMenu() {
         while (GetMenuItemCount(styles) > 0)
             DeleteMenu(styles, 0, MF_BYPOSITION);
         for (int i = 0; child && i < child->seriesCount(); ++i)
-            AppendMenu(styles, MF_STRING, static_cast<std::uintptr_t>(kFirstStyle + i),
+            AppendMenu(styles, MF_STRING, static_cast<std::uintptr_t>(cmd::kFirstCategoryStyle + i),
                        child->seriesName(i).c_str());
     }
     setCheckMarks();
@@ -400,7 +420,7 @@ void FrameWindow::initMenuPopup(HMENU popup) {
             const auto* account = static_cast<const Account*>(record);
             AppendMenu(popup, MF_STRING | (canReconcile ? MF_ENABLED : MF_GRAYED),
                        static_cast<std::uintptr_t>(kFirstReconcile + n++), account->name);
-            if (kFirstReconcile + n > 299)
+            if (kFirstReconcile + n > cmd::kLastReconcile)
                 break;
         }
         return;
@@ -418,33 +438,40 @@ void FrameWindow::enableItems() {
     auto set = [&](int id, bool condition) {
         enable(m, id, condition && (!isInstalledCommand(id) || commandInstalled(id)));
     };
-    set(3, b.modified);
-    for (int id : {15, 10, 55})
+    set(cmd::kFileSave, b.modified);
+    for (int id : {cmd::kViewAccounts, cmd::kAccountsReport, cmd::kAccountHistory})
         set(id, accounts);
-    for (int id : {17, 45})
+    for (int id : {cmd::kViewCategories, cmd::kMergeCategories})
         set(id, categories);
-    for (int id : {29, 12, 7})
+    for (int id : {cmd::kClipboard, cmd::kUnused12, cmd::kPrint})
         set(id, child != nullptr);
-    set(63, b.memorizedReports.size() > 0);
-    set(71, b.userIcons.size() > 0);
-    for (int id : {19, 21, 9, 11, 28, 32, 5, 35, 46})
-        set(id, transactions);
-    set(33, searchCanContinue());
-    set(20, b.memorizedTransactions.size() > 0);
-    set(72, IsClipboardFormatAvailable(CF_TEXT) != FALSE);
-    // The rest follow only whether their part of the program is there.
+    set(cmd::kRecallReport, b.memorizedReports.size() > 0);
+    set(cmd::kDeleteIcons, b.userIcons.size() > 0);
     for (int id :
-         {6, 14, 16, 18, 50, 58, 59, 65, 66, 67, 68, 70, 73, 74, 75, 38, 39, 40, 41, 43, 44})
+         {cmd::kViewTransactions, cmd::kConsolidate, cmd::kTransactionReport, cmd::kTrendsReport,
+          cmd::kUnused28, cmd::kSearch, cmd::kExport, cmd::kTrendsGraph, cmd::kPieChart})
+        set(id, transactions);
+    set(cmd::kSearchNext, searchCanContinue());
+    set(cmd::kRecallTransaction, b.memorizedTransactions.size() > 0);
+    set(cmd::kImportClipboard, IsClipboardFormatAvailable(CF_TEXT) != FALSE);
+    // The rest follow only whether their part of the program is there.
+    for (int id : {cmd::kImportExportFile, cmd::kNewAccount,       cmd::kNewCategory,
+                   cmd::kNewTransaction,   cmd::kNewMajorCategory, cmd::kNewFuture,
+                   cmd::kViewFuture,       cmd::kCalendar,         cmd::kNextMonth,
+                   cmd::kPriorMonth,       cmd::kGoToDate,         cmd::kAddIcons,
+                   cmd::kImportText,       cmd::kImportQuicken,    cmd::kMortgageCalculator,
+                   cmd::kGraphTitleFont,   cmd::kGraphAxisFont,    cmd::kGraphLegendFont,
+                   cmd::kGraphOptions,     cmd::kGraphLegend,      cmd::kGraphTitle})
         set(id, true);
-    check(m, 75, shell().mortgageCalculator != nullptr);
+    check(m, cmd::kMortgageCalculator, shell().mortgageCalculator != nullptr);
     if (child &&
         (child->kind() == MdiChildWindow::barGraph || child->kind() == MdiChildWindow::pieChart))
-        check(m, 43, child->legendShown());
-    set(12, false);
-    set(28, false);
-    set(37, false);
-    set(36, false);
-    set(42, false);
+        check(m, cmd::kGraphLegend, child->legendShown());
+    set(cmd::kUnused12, false);
+    set(cmd::kUnused28, false);
+    set(cmd::kUnused37, false);
+    set(cmd::kUnused36, false);
+    set(cmd::kUnused42, false);
 }
 
 void FrameWindow::runInstalled(int id, int key) {
@@ -454,20 +481,20 @@ void FrameWindow::runInstalled(int id, int key) {
 }
 
 void FrameWindow::afterTransactionCommand(int id, bool added) {
-    // New (18) saves and reports only when a transaction was added; View (19) whatever the
-    // dialog did; Recall (20) only reports.
-    const bool saveNow = (id == 18 && added) || id == 19;
-    const bool reportNow = saveNow || id == 20;
+    // New saves and reports only when a transaction was added; View whatever the dialog did;
+    // Recall only reports.
+    const bool saveNow = (id == cmd::kNewTransaction && added) || id == cmd::kViewTransactions;
+    const bool reportNow = saveNow || id == cmd::kRecallTransaction;
     if (saveNow && options().autoSave && !budget().fileName.empty())
         saveBudget(budget().fileName.c_str(), hwnd);
-    if (reportNow && options().autoReport && commandInstalled(kAccountsReport))
-        runInstalled(kAccountsReport, kAccountsReport);
+    if (reportNow && options().autoReport && commandInstalled(cmd::kAccountsReport))
+        runInstalled(cmd::kAccountsReport, cmd::kAccountsReport);
 }
 
 void FrameWindow::command(int id) {
     Options& o = options();
-    if (id >= kFirstRecent) {
-        const int index = id - kFirstRecent;
+    if (id >= kFirstRecentFile) {
+        const int index = id - kFirstRecentFile;
         const RecentFiles& recent = shellSettings().recent;
         if (index < recent.count() && !recent.at(index).empty()) {
             const std::string path = recent.at(index);
@@ -475,10 +502,10 @@ void FrameWindow::command(int id) {
         }
         return;
     }
-    if (id >= kFirstChild)
+    if (id >= kFirstChildWindow)
         return;
-    if (id >= kFirstStyle) {
-        runInstalled(id, kFirstStyle);
+    if (id >= cmd::kFirstCategoryStyle) {
+        runInstalled(id, cmd::kFirstCategoryStyle);
         return;
     }
     if (id >= kFirstReconcile) {
@@ -490,13 +517,14 @@ void FrameWindow::command(int id) {
         const int transactionsBefore = budget().transactions.size();
         runInstalled(id, id);
         afterTransactionCommand(id, budget().transactions.size() > transactionsBefore);
-        if (id != 29 && id != 60 && id != 66 && id != 67 && id != 68)
+        if (id != cmd::kClipboard && id != cmd::kRetitleWindow && id != cmd::kNextMonth &&
+            id != cmd::kPriorMonth && id != cmd::kGoToDate)
             refreshToolbar();
         return;
     }
     switch (id) {
-    case 1:
-        if (!saveIfWanted(10, true))
+    case cmd::kFileNew:
+        if (!saveIfWanted(msg::kSaveBeforeClosing, true))
             return;
         closeAllChildren();
         newBudget(false);
@@ -507,66 +535,66 @@ void FrameWindow::command(int id) {
         setTitle();
         refreshToolbar();
         return;
-    case 2: {
+    case cmd::kFileOpen: {
         char name[kNameBuffer] = {};
         std::snprintf(name, sizeof name, "%s", budget().fileName.c_str());
-        if (fileDialog(name, sizeof name, messages().text(2), true, 1))
+        if (fileDialog(name, sizeof name, messages().text(msg::kSelectFileToOpen), true, 1))
             openFile(name);
         return;
     }
-    case 3:
+    case cmd::kFileSave:
         save(true);
         return;
-    case 4:
+    case cmd::kFileSaveAs:
         save(false);
         return;
-    case 7:
+    case cmd::kPrint:
         if (MdiChildWindow* child = activeChild()) {
             ensurePrinter();
             child->print();
         }
         return;
-    case 8: {
+    case cmd::kPrinterSetup: {
         PrinterState& printer = printerState();
         PRTSETUP(hwnd, instance, printer.name, &printer.deviceMode, &printer.deviceModeHandle);
         return;
     }
-    case 30:
+    case cmd::kScreenFont:
         chooseScreenFont();
         return;
-    case 13:
+    case cmd::kExit:
         SendMessage(hwnd, WM_CLOSE, 0, 0);
         return;
-    case 22:
+    case cmd::kAutoSave:
         toggle(o.autoSave, id);
         return;
-    case 23:
+    case cmd::kAutoReport:
         toggle(o.autoReport, id);
         return;
-    case 24:
+    case cmd::kWarnBudget:
         toggle(o.warnBudget, id);
         return;
-    case 25:
+    case cmd::kAutoBackup:
         toggle(o.createBackup, id);
         return;
-    case 47:
+    case cmd::kAllowDuplicates:
         toggle(o.allowDups, id);
         return;
-    case 49:
+    case cmd::kUseLastTransactionDate:
         toggle(o.useLastTranDate, id);
         return;
-    case 69:
+    case cmd::kPrintChecks:
         toggle(o.printChecks, id);
         return;
-    case 56:
+    case cmd::kCompress:
         toggle(o.compress, id);
         return;
-    case 57:
+    case cmd::kShowIcons:
         toggle(o.showIcons, id);
         for (MdiChildWindow* child : children_)
             InvalidateRect(child->hwnd, nullptr, TRUE);
         return;
-    case 34:
+    case cmd::kToolbar:
         toggle(o.showToolbar, id);
         if (o.showToolbar)
             createToolbar();
@@ -574,33 +602,33 @@ void FrameWindow::command(int id) {
             destroyToolbar();
         InvalidateRect(hwnd, nullptr, TRUE);
         return;
-    case 31:
+    case cmd::kCalculator:
         if (WinExec("CALC.EXE", SW_SHOWNORMAL) <= 31)
             showText("No calculator program is installed on this computer.", MB_ICONSTOP);
         return;
-    case 51:
+    case cmd::kCascade:
         sendToClient(WM_MDICASCADE, 0, 0);
         return;
-    case 52:
+    case cmd::kTile:
         sendToClient(WM_MDITILE, 0, 0);
         return;
-    case 53:
+    case cmd::kArrangeIcons:
         sendToClient(WM_MDIICONARRANGE, 0, 0);
         return;
-    case 54:
+    case cmd::kCloseAll:
         closeAllChildren();
         return;
-    case 26:
+    case cmd::kHelpIndex:
         WinHelp(hwnd, kHelpFile, HELP_INDEX, 0);
         return;
-    case 27:
-        WinHelp(hwnd, kHelpFile, HELP_CONTEXT, 1);
+    case cmd::kHelpIntroduction:
+        WinHelp(hwnd, kHelpFile, HELP_CONTEXT, help_contexts::kIntroduction);
         return;
-    case 48:
+    case cmd::kAbout:
         DialogBox(resources_, "VARNOLT_ABOUT", hwnd, ABOUTPROC);
         return;
     default:
-        return; // 12, 28, 36, 37 and 42 are not acted on
+        return; // kUnused12, 28, 36, 37 and 42 are not acted on
     }
 }
 
@@ -633,14 +661,14 @@ void FrameWindow::dropFiles(HDROP drop) {
         DragQueryFile(drop, i, name.data(), length + 1);
         name.resize(length);
         const std::string suffix = dropSuffix(name.substr(name.rfind('/') + 1));
-        auto importer = shell().commands.find(6);
+        auto importer = shell().commands.find(cmd::kImportExportFile);
         if (suffix == "EXP" && importer != shell().commands.end() && shell().importExportFile) {
             shell().importExportFile(name.c_str());
             refreshToolbar();
         } else if (suffix == "BGT") {
             openFile(name.c_str());
         } else {
-            showMessage(191, MB_ICONSTOP, {suffix.c_str()});
+            showMessage(msg::kInvalidDropSuffix, MB_ICONSTOP, {suffix.c_str()});
         }
     }
     DragFinish(drop);
@@ -653,8 +681,8 @@ void FrameWindow::dailyCheck() {
     dailyProcessing();
     if (b.transactions.size() == transactions && b.modified == modified)
         return;
-    if (options().autoReport && commandInstalled(kAccountsReport))
-        command(kAccountsReport);
+    if (options().autoReport && commandInstalled(cmd::kAccountsReport))
+        command(cmd::kAccountsReport);
     refreshToolbar();
 }
 
@@ -716,7 +744,7 @@ LRESULT VNMAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(static_cast<std::uintptr_t>(lParam)) != 0 &&
             HIWORD(static_cast<std::uintptr_t>(lParam)) != 1)
             return 0;
-        if (id >= kFirstChild && id < kFirstRecent)
+        if (id >= kFirstChildWindow && id < kFirstRecentFile)
             return DefFrameProc(hwnd, self->mdiClient(), message, wParam, lParam);
         self->command(id);
         return 0;
@@ -739,7 +767,7 @@ LRESULT VNMAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         self->close();
         return 0;
     case WM_QUERYENDSESSION:
-        if (!self->saveIfWanted(6, false))
+        if (!self->saveIfWanted(msg::kSaveBeforeExit, false))
             return FALSE;
         writeSettings();
         return TRUE;

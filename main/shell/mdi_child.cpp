@@ -13,8 +13,6 @@ using namespace winsys;
 
 namespace {
 
-HCURSOR magnifier = nullptr;
-
 POINT pointOf(LPARAM lParam) {
     const auto packed = static_cast<std::uintptr_t>(lParam);
     return POINT{static_cast<std::int16_t>(LOWORD(packed)),
@@ -52,15 +50,17 @@ LRESULT VNCHILDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!child)
             return -1;
         child->Bind(hwnd);
-        if (!magnifier)
-            magnifier = LoadCursor(shell().resources, "VN_MAGNIFY_GLASS");
+        if (!shell().magnifierCursor)
+            shell().magnifierCursor = LoadCursor(shell().resources, "VN_MAGNIFY_GLASS");
         HMENU system = GetSystemMenu(hwnd, FALSE);
         AppendMenu(system, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(system, MF_STRING, 60, messages().text(193));
+        AppendMenu(system, MF_STRING, cmd::kRetitleWindow, messages().text(msg::kTitleMenu));
         if (child->reportParameters()) {
-            AppendMenu(system, MF_STRING, 62, messages().text(192));
-            AppendMenu(system, MF_STRING, 61, messages().text(194));
-            AppendMenu(system, MF_STRING, 64, messages().text(196));
+            AppendMenu(system, MF_STRING, cmd::kRefreshWindow, messages().text(msg::kRefreshMenu));
+            AppendMenu(system, MF_STRING, cmd::kMemorizeWindow,
+                       messages().text(msg::kMemorizeMenu));
+            AppendMenu(system, MF_STRING, cmd::kRecreateWindow,
+                       messages().text(msg::kRecreateMenu));
         }
         child->afterCreation();
         return 0;
@@ -98,8 +98,9 @@ LRESULT VNCHILDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (reinterpret_cast<HWND>(wParam) == hwnd &&
             LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
             const POINT at{child->cursorX, child->cursorY};
-            SetCursor(child->mouseEvent(message, at) && magnifier ? magnifier
-                                                                  : shell().arrowCursor);
+            SetCursor(child->mouseEvent(message, at) && shell().magnifierCursor
+                          ? shell().magnifierCursor
+                          : shell().arrowCursor);
             return TRUE;
         }
         return DefMDIChildProc(hwnd, message, wParam, lParam);
@@ -113,7 +114,9 @@ LRESULT VNCHILDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             showMenuHelp(hwnd, childCommandHelpContext(id));
             return 0;
         }
-        if ((id == 60 || id == 61 || id == 62 || id == 64) && frame) {
+        if ((id == cmd::kRetitleWindow || id == cmd::kMemorizeWindow || id == cmd::kRefreshWindow ||
+             id == cmd::kRecreateWindow) &&
+            frame) {
             frame->command(id);
             return 0;
         }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "main/document/message_table.h"
+#include "main/document/program_state.h"
 #include "platform/core/prompts.h"
 #include "platform/core/resources.h"
 #include "platform/gui/dialog.h"
@@ -12,9 +14,6 @@ using namespace winsys;
 
 namespace {
 
-constexpr UINT kCaptionString = 3;        // "Varnolt"
-constexpr UINT kDocumentNameString = 11;  // "Varnolt Report"
-constexpr UINT kUnableToLoadDriver = 210; // "Unable to load driver %s"
 constexpr int kPrinterNameControl = 1;
 
 std::string loadText(HINSTANCE resources, UINT id) {
@@ -26,14 +25,14 @@ std::string loadText(HINSTANCE resources, UINT id) {
 // The standard message box: the box's sound, then the box with the program's caption.
 void showStop(HWND owner, HINSTANCE resources, const std::string& text) {
     MessageBeep(MB_ICONSTOP);
-    MessageBox(owner, text.c_str(), loadText(resources, kCaptionString).c_str(),
+    MessageBox(owner, text.c_str(), loadText(resources, msg::kCaption).c_str(),
                MB_OK | MB_ICONSTOP);
 }
 
 void reportUnavailable(HWND owner, HINSTANCE resources, const char* printerName) {
     const PrinterDriver driver = findPrinterDriver(printerName);
     const std::string& what = driver.driver.empty() ? driver.device : driver.driver;
-    const std::string format = loadText(resources, kUnableToLoadDriver);
+    const std::string format = loadText(resources, msg::kUnableToLoadDriver);
     std::string text;
     if (const std::size_t at = format.find("%s"); at != std::string::npos)
         text = format.substr(0, at) + what + format.substr(at + 2);
@@ -45,8 +44,7 @@ void reportUnavailable(HWND owner, HINSTANCE resources, const char* printerName)
 } // namespace
 
 PrinterState& printerState() {
-    static PrinterState state;
-    return state;
+    return programPart<PrinterState>();
 }
 
 void resetPrinterState() {
@@ -84,7 +82,7 @@ HDC startPrintJob(HWND window, const char* printerName, HINSTANCE resources) {
     SetAbortProc(hdc, &PRINTABORTMSG);
     state.printingBox = CreateDialogParam(resources, "VARNOLT_PRINT_ABORT", window, &PRINTABORTDLG,
                                           reinterpret_cast<LPARAM>(name));
-    const std::string document = loadText(resources, kDocumentNameString);
+    const std::string document = loadText(resources, msg::kReportDocumentName);
     if (Escape(hdc, STARTDOC, static_cast<int>(document.size()), document.c_str(), nullptr) <= 0) {
         finishPrintJob(window, hdc);
         return nullptr;

@@ -67,8 +67,7 @@ void RecentFiles::appendRead(const std::string& name) {
 }
 
 ShellSettings& shellSettings() {
-    static ShellSettings settings;
-    return settings;
+    return programPart<ShellSettings>();
 }
 
 void readSettings() {

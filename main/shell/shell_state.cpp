@@ -1,8 +1,9 @@
 #include "main/shell/shell_state.h"
 
+#include "main/document/program_state.h"
+
 ShellState& shell() {
-    static ShellState state;
-    return state;
+    return programPart<ShellState>();
 }
 
 void resetShell() {

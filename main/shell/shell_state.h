@@ -3,7 +3,10 @@
 #include <functional>
 #include <map>
 
+#include "main/document/menu_commands.h"
+#include "platform/gui/gdi.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/window.h"
 
 class FrameWindow;
 
@@ -24,6 +27,13 @@ struct ShellState {
     winsys::HCURSOR arrowCursor = nullptr;
     winsys::HCURSOR waitCursor = nullptr;
     winsys::HCURSOR handCursor = nullptr;
+    winsys::HCURSOR magnifierCursor = nullptr; // over a report line that opens its details
+
+    // The start-up picture, shown until the frame is ready.
+    winsys::HWND splash = nullptr;
+    winsys::HBITMAP splashBitmap = nullptr;
+    // Catches F1 in menus and dialogs.
+    winsys::HHOOK helpHook = nullptr;
 
     winsys::UINT transactionFormat = 0; // the clipboard format "VARNOLT:TRANSACTION"
 

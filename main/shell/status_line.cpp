@@ -4,15 +4,13 @@
 
 #include "classlib/values/date_time.h"
 #include "main/dialogs/dialog_engine.h"
+#include "main/document/menu_commands.h"
 #include "main/document/program_state.h"
 #include "platform/core/clock.h"
 
 using namespace winsys;
 
 namespace {
-
-constexpr int kBlank = 107;
-constexpr int kLastCommand = 75;
 
 // The line at the foot of the frame: what the command under the pointer does, the date and
 // the time. A modeless dialog owned by the frame.
@@ -22,7 +20,7 @@ public:
     DialogTraits traits() const override { return {}; }
 
     bool open() override {
-        SetDlgItemText(hwnd(), 1, messages().text(kBlank));
+        SetDlgItemText(hwnd(), 1, messages().text(msg::kCommandDescriptions));
         return true;
     }
     bool command(int id, WORD, HWND) override { return id == IDCANCEL; }
@@ -47,7 +45,7 @@ private:
     void showCommand(int shown) {
         if (shown == command_)
             return;
-        command_ = shown <= kLastCommand ? shown : 0;
+        command_ = shown <= cmd::kLastMenuCommand ? shown : 0;
         SetDlgItemText(hwnd(), 1, messages().text(statusTextNumber(command_)));
     }
 
@@ -76,7 +74,8 @@ private:
 } // namespace
 
 int statusTextNumber(int command) {
-    return kBlank + (command > 0 && command <= kLastCommand ? command : 0);
+    return msg::kCommandDescriptions +
+           (command > 0 && command <= cmd::kLastMenuCommand ? command : 0);
 }
 
 HWND createStatusLine(HWND frame, HINSTANCE resources) {

@@ -6,23 +6,36 @@
 #include "classlib/framework/controls.h"
 #include "classlib/framework/dialog.h"
 #include "main/dialogs/dialog_engine.h"
+#include "main/document/menu_commands.h"
 #include "main/document/program_state.h"
 #include "main/shell/shell_state.h"
 
 using namespace winsys;
 
 const ToolbarButton kToolbarTable[kToolbarButtons] = {
-    {1, "HELP", 27},    {9, "EXIT", 13},      {2, "OPEN", 2},       {4, "RECALL", 20},
-    {5, "REPORT", 9},   {6, "SAVE", 3},       {7, "TRANS", 18},     {8, "TRENDS", 11},
-    {3, "TRGRAPH", 35}, {10, "PIECHART", 46}, {11, "ACCTHIST", 55}, {12, "SEARCH", 32},
-    {13, "NEXT", 33},   {14, "PRINTER", 7},   {15, "CALENDAR", 65},
+    {1, "HELP", cmd::kHelpIntroduction},
+    {9, "EXIT", cmd::kExit},
+    {2, "OPEN", cmd::kFileOpen},
+    {4, "RECALL", cmd::kRecallTransaction},
+    {5, "REPORT", cmd::kTransactionReport},
+    {6, "SAVE", cmd::kFileSave},
+    {7, "TRANS", cmd::kNewTransaction},
+    {8, "TRENDS", cmd::kTrendsReport},
+    {3, "TRGRAPH", cmd::kTrendsGraph},
+    {10, "PIECHART", cmd::kPieChart},
+    {11, "ACCTHIST", cmd::kAccountHistory},
+    {12, "SEARCH", cmd::kSearch},
+    {13, "NEXT", cmd::kSearchNext},
+    {14, "PRINTER", cmd::kPrint},
+    {15, "CALENDAR", cmd::kCalendar},
 };
 
 namespace {
 
 // Commands carried out by the frame itself; the others need their part of the program.
 bool frameOwnCommand(int command) {
-    return command == 27 || command == 13 || command == 2 || command == 3 || command == 7;
+    return command == cmd::kHelpIntroduction || command == cmd::kExit ||
+           command == cmd::kFileOpen || command == cmd::kFileSave || command == cmd::kPrint;
 }
 
 // The strip of picture buttons below the menu: a modeless dialog owned by the frame.
@@ -100,25 +113,25 @@ bool toolbarButtonEnabled(int control) {
         if (button.control != control)
             continue;
         bool rule = true;
-        switch (control) {
-        case 6:
+        switch (button.command) {
+        case cmd::kFileSave:
             rule = b.modified;
             break;
-        case 5:
-        case 8:
-        case 3:
-        case 10:
-        case 12:
-        case 14:
+        case cmd::kTransactionReport:
+        case cmd::kTrendsReport:
+        case cmd::kTrendsGraph:
+        case cmd::kPieChart:
+        case cmd::kSearch:
+        case cmd::kPrint:
             rule = b.transactions.size() > 0;
             break;
-        case 11:
+        case cmd::kAccountHistory:
             rule = b.accounts.size() > 0;
             break;
-        case 4:
+        case cmd::kRecallTransaction:
             rule = b.memorizedTransactions.size() > 0;
             break;
-        case 13:
+        case cmd::kSearchNext:
             rule = shell().searchCanContinue && shell().searchCanContinue();
             break;
         default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 // Every help context number the program passes to WinHelp with "VARNOLT.HLP", in one place:
 // the frame's table for F1 on a menu command, the child windows' table for their system menus,
@@ -121,6 +122,15 @@ inline constexpr DialogHelp kDialogs[] = {
     {"VARNOLT_NEW_CAL_DATE", 63, {}},
     {"VARNOLT_MORT_CALC", 158, kMortgageCalculatorControls},
 };
+
+// The topic of `dialog` in kDialogs, for the dialogs' traits; a name missing from the table
+// does not compile.
+consteval int dialogTopic(std::string_view dialog) {
+    for (const DialogHelp& entry : kDialogs)
+        if (dialog == entry.dialog)
+            return entry.context;
+    throw "dialog missing from help_contexts::kDialogs";
+}
 
 // The topic shown for F1 on `control` in a dialog of kDialogs.
 constexpr int dialogContext(const DialogHelp& dialog, int control) {

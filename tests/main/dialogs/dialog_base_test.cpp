@@ -182,7 +182,11 @@ protected:
 };
 
 TEST_F(InstalledDialogsTest, NewAccountIsMadeThroughItsDialogAndListed) {
-    for (int command : {14, 15, 16, 17, 19, 20, 21, 45, 50, 59, 70, 71, 100})
+    for (int command : std::initializer_list<int>{
+             cmd::kNewAccount, cmd::kViewAccounts, cmd::kNewCategory, cmd::kViewCategories,
+             cmd::kViewTransactions, cmd::kRecallTransaction, cmd::kConsolidate,
+             cmd::kMergeCategories, cmd::kNewMajorCategory, cmd::kViewFuture, cmd::kAddIcons,
+             cmd::kDeleteIcons, cmd::kFirstReconcile})
         EXPECT_TRUE(commandInstalled(command)) << command;
     whenOpen([](HWND dialog) {
         SetDlgItemText(dialog, 7, "Savings");

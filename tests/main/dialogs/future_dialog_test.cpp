@@ -113,8 +113,8 @@ TEST_F(FutureDialogTest, TheNextNewStartsFromTheLastAcceptedDateAccountAndCatego
 TEST_F(FutureDialogTest, ADueFutureTransactionIsOfferedInTheTransactionDialog) {
     installDialogs();
     // Transaction New and Future New are the frame's commands from now on.
-    EXPECT_TRUE(commandInstalled(18));
-    EXPECT_TRUE(commandInstalled(58));
+    EXPECT_TRUE(commandInstalled(cmd::kNewTransaction));
+    EXPECT_TRUE(commandInstalled(cmd::kNewFuture));
     FutureTransaction* rent = listFuture("Rent", Date(3, 16, 1995));
     rent->kind = TransactionBase::kExpense;
     rent->setPayee("Landlord");

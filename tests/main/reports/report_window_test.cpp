@@ -161,17 +161,17 @@ protected:
 };
 
 TEST_F(ReportWindowTest, AccountsRebuildsItsWindowUntilTheWindowIsRetitled) {
-    send(10);
+    send(cmd::kAccountsReport);
     ASSERT_EQ(reportWindows().size(), 1u);
     ReportWindow* first = reportWindows().front();
     EXPECT_STREQ(first->title, "Account Balance Report");
     const std::size_t items = first->items().items().size();
-    send(10);
+    send(cmd::kAccountsReport);
     ASSERT_EQ(reportWindows().size(), 1u);
     EXPECT_EQ(first->items().items().size(), items);
 
     first->setTitle("Balances");
-    send(10);
+    send(cmd::kAccountsReport);
     ASSERT_EQ(reportWindows().size(), 2u);
     EXPECT_STREQ(reportWindows().back()->title, "Account Balance Report");
     EXPECT_STREQ(first->title, "Balances");
@@ -180,7 +180,7 @@ TEST_F(ReportWindowTest, AccountsRebuildsItsWindowUntilTheWindowIsRetitled) {
 TEST_F(ReportWindowTest, AutoReportShowsTheNewBalanceAfterATransaction) {
     options().autoReport = true;
     // Transaction New, as the transaction dialog would carry it out.
-    shell().commands[18] = [](FrameWindow&, int) {
+    shell().commands[cmd::kNewTransaction] = [](FrameWindow&, int) {
         auto* t = budget().make<Transaction>();
         t->kind = Transaction::kExpense;
         t->date = Date(7, 10, 2026);
@@ -197,10 +197,10 @@ TEST_F(ReportWindowTest, AutoReportShowsTheNewBalanceAfterATransaction) {
                 return true;
         return false;
     };
-    send(18);
+    send(cmd::kNewTransaction);
     ASSERT_EQ(reportWindows().size(), 1u);
     EXPECT_TRUE(balanceShown("950.00"));
-    send(18);
+    send(cmd::kNewTransaction);
     ASSERT_EQ(reportWindows().size(), 1u);
     EXPECT_TRUE(balanceShown("900.00"));
 }
@@ -213,7 +213,7 @@ TEST_F(ReportWindowTest, RefreshKeepsTheCaptionAndRebuildsFromCurrentData) {
     auto* pears = budget().transactions.findByKey("Pears");
     ASSERT_NE(pears, nullptr);
     pears->removeFrom(budget().transactions);
-    send(62);
+    send(cmd::kRefreshWindow);
     EXPECT_STREQ(window->title, "July");
     bool found = false;
     for (const ReportItem& item : window->items().items()) {
@@ -289,7 +289,7 @@ TEST_F(ReportWindowTest, ClipboardHoldsTheReportAsTabSeparatedRows) {
     ReportWindow* window = openTransactionReport(false);
     SendMessage(shell().frame->mdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window->hwnd),
                 0);
-    send(29);
+    send(cmd::kClipboard);
     EXPECT_EQ(clipboard(), "July\r\n7/1/26 through 7/31/26\r\n\r\nGroceries\t42.00\r\n"
                            "Rent\t1000.00\r\nGrand Total:\t1042.00");
 }
@@ -305,7 +305,7 @@ TEST_F(ReportWindowTest, PrintingFillsAPageForEveryScreenfulOfRows) {
     EXPECT_GE(pdfPages(pdf_), 2);
 
     pdf_ = (dir_ / "balances.pdf").string();
-    send(10);
+    send(cmd::kAccountsReport);
     printWindow(*reportWindows().back(), "PDF File ON FILE:", shell().resources);
     pump();
     EXPECT_EQ(pdfPages(pdf_), 1);
@@ -316,7 +316,7 @@ TEST_F(ReportWindowTest, MemorizeStoresACopyOnceAndRecallBuildsFromIt) {
     SendMessage(shell().frame->mdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window->hwnd),
                 0);
     budget().modified = false;
-    send(61);
+    send(cmd::kMemorizeWindow);
     ASSERT_EQ(budget().memorizedReports.size(), 1);
     EXPECT_TRUE(budget().modified);
     auto* stored =
@@ -326,7 +326,7 @@ TEST_F(ReportWindowTest, MemorizeStoresACopyOnceAndRecallBuildsFromIt) {
     EXPECT_STREQ(stored->title, "July");
     EXPECT_EQ(stored->byCategory, 1);
 
-    send(61);
+    send(cmd::kMemorizeWindow);
     EXPECT_EQ(budget().memorizedReports.size(), 1);
     ASSERT_FALSE(prompts_->boxes().empty());
     EXPECT_EQ(prompts_->boxes().back().text, "Duplicate Description");

@@ -19,6 +19,7 @@
 #include "platform/core/scripted_prompts.h"
 #include "platform/gui/help.h"
 #include "platform/qt/shell_drop.h"
+#include "resources/help/help_contexts.h"
 #include "shell_test_support.h"
 
 using namespace winsys;
@@ -148,9 +149,9 @@ TEST_F(FrameTest, StartsWithFrameMenusStatusLineAndToolbar) {
     ASSERT_NE(shell().toolbar, nullptr);
     EXPECT_GT(frameWindow().toolbarHeight(), 0);
     EXPECT_EQ(frameWindow().currentMenu(), frameWindow().menuAt(FrameWindow::mainMenu));
-    EXPECT_TRUE(checked(frameWindow().currentMenu(), 34));
-    EXPECT_TRUE(checked(frameWindow().currentMenu(), 57));
-    EXPECT_FALSE(checked(frameWindow().currentMenu(), 22));
+    EXPECT_TRUE(checked(frameWindow().currentMenu(), cmd::kToolbar));
+    EXPECT_TRUE(checked(frameWindow().currentMenu(), cmd::kShowIcons));
+    EXPECT_FALSE(checked(frameWindow().currentMenu(), cmd::kAutoSave));
     EXPECT_FALSE(statusText(2).empty());
 }
 
@@ -162,7 +163,7 @@ TEST_F(FrameTest, MissingCommandLineFileKeepsItsNameAndSaveWritesItWithoutAsking
     char title[300] = {};
     GetWindowText(frameHwnd(), title, sizeof title);
     EXPECT_EQ(std::string(title), "Varnolt - " + path);
-    send(3);
+    send(cmd::kFileSave);
     EXPECT_EQ(chooserCalls_, 0);
     EXPECT_TRUE(fs::exists(path));
 }
@@ -187,7 +188,7 @@ TEST_F(FrameTest, RecentFilesFollowOpeningAndFillTheFileMenu) {
     EXPECT_EQ(recentItems(), (std::vector<std::string>{"&1 " + paths[4], "&2 " + paths[3],
                                                        "&3 " + paths[2], "&4 " + paths[1]}));
     // Choosing the third recent file opens it and moves it to the top.
-    send(502);
+    send(cmd::kFirstRecentFile + 2);
     EXPECT_EQ(budget().fileName, paths[2]);
     EXPECT_EQ(recentItems().front(), "&1 " + paths[2]);
     // A file that cannot be opened changes nothing.
@@ -197,18 +198,18 @@ TEST_F(FrameTest, RecentFilesFollowOpeningAndFillTheFileMenu) {
 
 TEST_F(FrameTest, SwitchesKeepTheirCheckMarksAcrossMenus) {
     start();
-    send(22);
+    send(cmd::kAutoSave);
     EXPECT_TRUE(options().autoSave);
-    EXPECT_TRUE(checked(frameWindow().currentMenu(), 22));
-    send(22);
+    EXPECT_TRUE(checked(frameWindow().currentMenu(), cmd::kAutoSave));
+    send(cmd::kAutoSave);
     EXPECT_FALSE(options().autoSave);
     auto* graph = new TestChild(&frameWindow(), MdiChildWindow::barGraph);
     ASSERT_TRUE(frameWindow().openChild(graph, "VARNOLT:GRAPH"));
     pump();
     frameWindow().switchMenu();
     EXPECT_EQ(frameWindow().currentMenu(), frameWindow().menuAt(FrameWindow::graphMenu));
-    EXPECT_FALSE(checked(frameWindow().currentMenu(), 22));
-    EXPECT_TRUE(checked(frameWindow().currentMenu(), 34));
+    EXPECT_FALSE(checked(frameWindow().currentMenu(), cmd::kAutoSave));
+    EXPECT_TRUE(checked(frameWindow().currentMenu(), cmd::kToolbar));
     // The category styles popup lists the chart's series.
     EXPECT_EQ(GetMenuState(frameWindow().currentMenu(), 300, MF_BYCOMMAND) & MF_GRAYED, 0u);
     frameWindow().closeAllChildren();
@@ -218,28 +219,28 @@ TEST_F(FrameTest, SwitchesKeepTheirCheckMarksAcrossMenus) {
 
 TEST_F(FrameTest, MenuEnablingFollowsTheDocumentAndWhatIsBuilt) {
     start();
-    EXPECT_TRUE(grayed(3));   // nothing to save
-    EXPECT_FALSE(grayed(2));  // open
-    EXPECT_FALSE(grayed(13)); // exit
-    EXPECT_TRUE(grayed(7));   // print: no child
-    EXPECT_TRUE(grayed(14));  // new account: its dialog is not there
-    shell().commands[14] = [](FrameWindow&, int) {};
-    EXPECT_FALSE(grayed(14));
-    EXPECT_TRUE(grayed(15)); // view accounts: none yet, and nothing installed
+    EXPECT_TRUE(grayed(cmd::kFileSave));   // nothing to save
+    EXPECT_FALSE(grayed(cmd::kFileOpen));  // open
+    EXPECT_FALSE(grayed(cmd::kExit));      // exit
+    EXPECT_TRUE(grayed(cmd::kPrint));      // print: no child
+    EXPECT_TRUE(grayed(cmd::kNewAccount)); // new account: its dialog is not there
+    shell().commands[cmd::kNewAccount] = [](FrameWindow&, int) {};
+    EXPECT_FALSE(grayed(cmd::kNewAccount));
+    EXPECT_TRUE(grayed(cmd::kViewAccounts)); // view accounts: none yet, and nothing installed
     budget().modified = true;
-    EXPECT_FALSE(grayed(3));
+    EXPECT_FALSE(grayed(cmd::kFileSave));
     auto* report = new TestChild(&frameWindow(), MdiChildWindow::report);
     ASSERT_TRUE(frameWindow().openChild(report, "VARNOLT:REPORT"));
     pump();
-    EXPECT_FALSE(grayed(7));
+    EXPECT_FALSE(grayed(cmd::kPrint));
 }
 
 TEST_F(FrameTest, ExitWithoutSavingStillWritesTheSettings) {
     start();
     budget().modified = true;
-    send(22);
+    send(cmd::kAutoSave);
     prompts_->answerNext(IDNO);
-    send(13);
+    send(cmd::kExit);
     ASSERT_EQ(prompts_->boxes().size(), 1u);
     EXPECT_EQ(prompts_->boxes()[0].text, "Save File Prior to Exit?");
     EXPECT_FALSE(IsWindow(frameHwnd()));
@@ -252,7 +253,7 @@ TEST_F(FrameTest, ExitWithSavingAsksForAName) {
     budget().modified = true;
     chosen_ = (dir_ / "SAVED.BGT").string();
     prompts_->answerNext(IDYES);
-    send(13);
+    send(cmd::kExit);
     EXPECT_TRUE(fs::exists(chosen_));
     EXPECT_FALSE(IsWindow(frameHwnd()));
     EXPECT_NE(ini_.text().find("FILENAME1=" + chosen_), std::string::npos);
@@ -262,7 +263,7 @@ TEST_F(FrameTest, ExitStaysWhenTheAskedForSaveIsCancelled) {
     start();
     budget().modified = true;
     prompts_->answerNext(IDYES);
-    send(13); // the save dialog is cancelled
+    send(cmd::kExit); // the save dialog is cancelled
     EXPECT_TRUE(IsWindow(frameHwnd()));
     EXPECT_TRUE(budget().modified);
     EXPECT_EQ(ini_.text().find("AUTOSAVE"), std::string::npos);
@@ -273,7 +274,7 @@ TEST_F(FrameTest, DroppedFilesAreHandledInOrder) {
     const std::string budgetPath = budgetFile("DROP.BGT");
     prompts_->clear();
     std::vector<std::string> events;
-    shell().commands[6] = [](FrameWindow&, int) {};
+    shell().commands[cmd::kImportExportFile] = [](FrameWindow&, int) {};
     shell().importExportFile = [&](const char* path) {
         events.push_back(std::string("import ") + fs::path(path).filename().string() + " after " +
                          std::to_string(prompts_->boxes().size()) + " boxes");
@@ -292,22 +293,25 @@ TEST_F(FrameTest, DroppedFilesAreHandledInOrder) {
 TEST_F(FrameTest, HelpModeShowsTheCommandsHelpInsteadOfRunningIt) {
     start();
     shell().frameHelpMode = true;
-    send(13);
+    send(cmd::kExit);
     EXPECT_TRUE(IsWindow(frameHwnd()));
     ASSERT_EQ(help_.size(), 1u);
     EXPECT_EQ(help_[0], (std::pair<UINT, std::uintptr_t>{HELP_CONTEXT, 13}));
     EXPECT_FALSE(shell().frameHelpMode);
     // A command without a context shows the index; help mode ends with it.
     shell().frameHelpMode = true;
-    send(12);
+    send(cmd::kUnused12);
     EXPECT_EQ(help_.back().first, static_cast<UINT>(HELP_INDEX));
-    send(27);
-    EXPECT_EQ(help_.back(), (std::pair<UINT, std::uintptr_t>{HELP_CONTEXT, 1}));
+    send(cmd::kHelpIntroduction);
+    EXPECT_EQ(help_.back(),
+              (std::pair<UINT, std::uintptr_t>{HELP_CONTEXT, help_contexts::kIntroduction}));
 }
 
 TEST_F(FrameTest, ToolbarButtonsFollowTheDocument) {
     start();
-    for (int command : {9, 11, 18, 20, 32, 35, 46, 55, 65})
+    for (int command : {cmd::kTransactionReport, cmd::kTrendsReport, cmd::kNewTransaction,
+                        cmd::kRecallTransaction, cmd::kSearch, cmd::kTrendsGraph, cmd::kPieChart,
+                        cmd::kAccountHistory, cmd::kCalendar})
         shell().commands[command] = [](FrameWindow&, int) {};
     frameWindow().refreshToolbar();
     pump();
@@ -331,10 +335,10 @@ TEST_F(FrameTest, ToolbarButtonsFollowTheDocument) {
     pump();
     EXPECT_EQ(enabledButtons(), (std::vector<int>{1, 9, 2, 5, 6, 7, 8, 3, 10, 11, 12, 14, 15}));
     // Turned off and on again, the toolbar comes back up to date.
-    send(34);
+    send(cmd::kToolbar);
     EXPECT_EQ(shell().toolbar, nullptr);
     EXPECT_EQ(frameWindow().toolbarHeight(), 0);
-    send(34);
+    send(cmd::kToolbar);
     ASSERT_NE(shell().toolbar, nullptr);
     pump();
     EXPECT_EQ(enabledButtons().size(), 13u);
@@ -342,11 +346,11 @@ TEST_F(FrameTest, ToolbarButtonsFollowTheDocument) {
 
 TEST_F(FrameTest, StatusLineDescribesCommandsAndShowsTheTime) {
     start();
-    SendMessage(frameHwnd(), WM_MENUSELECT, 13, 0);
+    SendMessage(frameHwnd(), WM_MENUSELECT, cmd::kExit, 0);
     EXPECT_EQ(statusText(1), "Exit Varnolt");
-    SendMessage(frameHwnd(), WM_MENUSELECT, 500, 0);
+    SendMessage(frameHwnd(), WM_MENUSELECT, cmd::kFirstRecentFile, 0);
     EXPECT_EQ(statusText(1), " ");
-    SendMessage(shell().statusLine, WM_USER + 2, 3, 0);
+    SendMessage(shell().statusLine, WM_USER + 2, cmd::kFileSave, 0);
     EXPECT_EQ(statusText(1), "Save the Budget file");
     EXPECT_EQ(statusTextNumber(76), 107);
     LocalTime now;
@@ -412,7 +416,7 @@ TEST_F(FrameTest, NewTransactionSavesWithAutoSaveOnlyWhenOneWasAdded) {
     start(path);
     options().autoSave = true;
     bool add = false;
-    shell().commands[18] = [&](FrameWindow&, int) {
+    shell().commands[cmd::kNewTransaction] = [&](FrameWindow&, int) {
         if (!add)
             return;
         Budget& b = budget();
@@ -421,10 +425,10 @@ TEST_F(FrameTest, NewTransactionSavesWithAutoSaveOnlyWhenOneWasAdded) {
         transaction->insertInto(b.transactions);
         b.modified = true;
     };
-    send(18);
+    send(cmd::kNewTransaction);
     EXPECT_FALSE(fs::exists(path));
     add = true;
-    send(18);
+    send(cmd::kNewTransaction);
     EXPECT_TRUE(fs::exists(path));
     EXPECT_FALSE(budget().modified);
 }
