@@ -8,6 +8,7 @@
 #include "cli/budget_json.h"
 #include "cli/budget_source.h"
 #include "cli/report_command.h"
+#include "cli/report_kinds.h"
 #include "main/document/budget_check.h"
 #include "main/document/budget_file.h"
 #include "main/document/ico_reader.h"
@@ -28,6 +29,14 @@ constexpr const char* kUsage =
     "       varnolt-cli report transactions FILE [--from DATE] [--to DATE] [--income]\n"
     "                   [--detail] [--by category|account] [--select NAME] [--title TEXT]\n"
     "                   [--pdf OUT]\n"
+    "       varnolt-cli report trends FILE [--from YYYY-MM] [--to YYYY-MM]\n"
+    "                   [--category NAME]... [--over-under] [--pdf OUT]\n"
+    "       varnolt-cli report history FILE --account NAME [--from DATE] [--to DATE]\n"
+    "                   [--title TEXT] [--pdf OUT]\n"
+    "       varnolt-cli report recall FILE TITLE [--pdf OUT]\n"
+    "       varnolt-cli search FILE --text TEXT [--containing] [--match-case]\n"
+    "                   [--fields description|payee|description,payee] [--backward]\n"
+    "                   [--from DATE] [--to DATE] [--all] [--next N]\n"
     "\n"
     "  dump     writes the whole budget as JSON on standard output\n"
     "  convert  loads IN and saves it as OUT in the form given\n"
@@ -248,6 +257,16 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         for (const LoadFinding& finding : report.findings)
             err << "varnolt-cli: " << request.file << ": " << describeFinding(finding) << '\n';
         return printReport(request, out, err);
+    }
+    if (command == "search") {
+        SearchRequest request;
+        std::string problem;
+        if (!parseSearchRequest({args.begin() + 1, args.end()}, request, problem))
+            return usage(err, problem.c_str());
+        LoadReport report;
+        if (!load(request.file, report, err))
+            return kExitUnreadable;
+        return runSearch(request, out, err);
     }
     return usage(err, ("unknown command " + command).c_str());
 }

@@ -5,14 +5,13 @@
 
 #include "cli/commands.h"
 #include "cli/pdf_output.h"
+#include "cli/report_kinds.h"
 #include "main/document/budget.h"
 #include "main/document/dates.h"
 #include "main/document/program_state.h"
 #include "main/document/report_parameters.h"
 #include "main/reports/account_balance_report.h"
 #include "main/reports/transaction_report.h"
-
-namespace {
 
 bool isoDate(const std::string& text, Date& date) {
     int year = 0;
@@ -44,14 +43,18 @@ bool optionValue(const std::vector<std::string>& args, std::size_t& i, const cha
     return false;
 }
 
-} // namespace
-
 bool parseReportRequest(const std::vector<std::string>& args, ReportRequest& request,
                         std::string& error) {
     if (args.size() < 2) {
         error = "report takes a kind (accounts or transactions) and a file";
         return false;
     }
+    if (args[0] == "trends")
+        return parseTrendsRequest(args, request, error);
+    if (args[0] == "history")
+        return parseHistoryRequest(args, request, error);
+    if (args[0] == "recall")
+        return parseRecallRequest(args, request, error);
     if (args[0] == "accounts") {
         request.kind = ReportRequest::accounts;
     } else if (args[0] == "transactions") {
@@ -141,25 +144,39 @@ bool makeTransactionSettings(const ReportRequest& request, TransactionReportPara
     return true;
 }
 
-bool buildRequestedReport(const ReportRequest& request, ReportItems& items, std::string& error) {
+int buildReportItems(const ReportRequest& request, ReportItems& items, std::string& error) {
     items.reserve();
-    if (request.kind == ReportRequest::accounts) {
+    switch (request.kind) {
+    case ReportRequest::accounts:
         buildAccountBalanceReport(items, kTextMetrics);
-        return true;
+        return kExitOk;
+    case ReportRequest::trends:
+        return buildTrendsRequest(request, items, error);
+    case ReportRequest::history:
+        return buildHistoryRequest(request, items, error);
+    case ReportRequest::recall:
+        return buildRecallRequest(request, items, error);
+    case ReportRequest::transactions:
+        break;
     }
     TransactionReportParameters settings;
     if (!makeTransactionSettings(request, settings, error))
-        return false;
+        return kExitUsage;
     buildTransactionReport(settings, items);
-    return true;
+    return kExitOk;
+}
+
+bool buildRequestedReport(const ReportRequest& request, ReportItems& items, std::string& error) {
+    return buildReportItems(request, items, error) == kExitOk;
 }
 
 int printReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
     ReportItems items;
     std::string error;
-    if (!buildRequestedReport(request, items, error)) {
-        err << "varnolt-cli: " << error << '\n';
-        return kExitUsage;
+    if (const int code = buildReportItems(request, items, error); code != kExitOk) {
+        // A refusal is the program's own message; anything else is a usage error.
+        err << (code == kExitUsage ? "varnolt-cli: " : "") << error << '\n';
+        return code;
     }
     if (!request.pdf.empty())
         return printReportPdf(items, request.pdf, err);
