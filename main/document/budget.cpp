@@ -57,6 +57,7 @@ void Budget::clear() {
     idTaken_.clear();
     highestUserIconCode = 0;
     modified = false;
+    ++generation;
 }
 
 namespace {

@@ -66,6 +66,7 @@ bool searchHit(const SearchSettings& s, const Transaction& t) {
 }
 
 void TransactionSearch::setPosition(Transaction* t) {
+    generation_ = budget().generation;
     hasPosition_ = t != nullptr;
     position_ = t;
     if (t) {
@@ -114,6 +115,8 @@ Transaction* TransactionSearch::resolvePosition() const {
 
 TransactionSearch::Result TransactionSearch::step() {
     Result result;
+    if (generation_ != budget().generation)
+        setToListStart();
     const SearchSettings& s = settings;
     for (Transaction* p = resolvePosition(); p;) {
         Transaction* next = neighbour(*p, s.backward);

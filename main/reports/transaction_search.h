@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ private:
     Transaction* position_ = nullptr;
     // The position's place in the list order: its date and description.
     Transaction positionKey_;
+    // The budget the position was taken in: New and Open start the search over.
+    std::uint32_t generation_ = 0;
 };
 
 // The run's search.

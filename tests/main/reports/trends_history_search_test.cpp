@@ -234,3 +234,20 @@ TEST_F(TrendsHistorySearchTest, RecallRunsTheMemorizedReportOfExactlyThatTitle) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrendsHistorySearchTest, ANewBudgetStartsTheSearchOver) {
+    TransactionSearch search;
+    search.settings.text = "cheese";
+    search.begin();
+    ASSERT_EQ(search.step().outcome, TransactionSearch::Outcome::hit);
+    // Past the only hit now; in the budget loaded anew the search starts from its first
+    // transaction and finds it again.
+    useBudget(kBudget);
+    const TransactionSearch::Result again = search.step();
+    ASSERT_EQ(again.outcome, TransactionSearch::Outcome::hit);
+    EXPECT_STREQ(again.hit->descriptionText, "Cheese");
+}
+
+} // namespace
