@@ -193,6 +193,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CliRequest& request,
 
 bool parseReportRequest(const std::vector<std::string>& args, ReportRequest& request,
                         std::string& error) {
+    if (!args.empty() && readsOwnOptions(args[0]))
+        return parseOwnReportRequest(args, request, error);
     std::vector<std::string> line{"report"};
     line.insert(line.end(), args.begin(), args.end());
     CliRequest whole;

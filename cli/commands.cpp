@@ -11,6 +11,7 @@
 #include "cli/daily_command.h"
 #include "cli/exchange_command.h"
 #include "cli/report_command.h"
+#include "cli/report_kinds.h"
 #include "cli/session.h"
 #include "main/document/budget_check.h"
 #include "main/document/budget_file.h"
@@ -33,6 +34,14 @@ constexpr const char* kUsage =
     "       varnolt-cli report transactions FILE [--from DATE] [--to DATE] [--income]\n"
     "                   [--detail] [--by category|account] [--select NAME] [--title TEXT]\n"
     "                   [--pdf OUT]\n"
+    "       varnolt-cli report trends FILE [--from YYYY-MM] [--to YYYY-MM]\n"
+    "                   [--category NAME]... [--over-under] [--pdf OUT]\n"
+    "       varnolt-cli report history FILE --account NAME [--from DATE] [--to DATE]\n"
+    "                   [--title TEXT] [--pdf OUT]\n"
+    "       varnolt-cli report recall FILE TITLE [--pdf OUT]\n"
+    "       varnolt-cli search FILE --text TEXT [--containing] [--match-case]\n"
+    "                   [--fields description|payee|description,payee] [--backward]\n"
+    "                   [--from DATE] [--to DATE] [--all] [--next N]\n"
     "%s"
     "\n"
     "  dump     writes the whole budget as JSON on standard output\n"
@@ -155,10 +164,30 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         return args[0] == "export" ? runExport(rest, out, err) : runImportData(rest, out, err);
     }
+    if (!args.empty() && args[0] == "search") {
+        SearchRequest search;
+        std::string problem;
+        if (!parseSearchRequest({args.begin() + 1, args.end()}, search, problem))
+            return usage(err, problem.c_str());
+        CliSession session(err);
+        LoadReport report;
+        if (!load(search.file, report, err))
+            return kExitUnreadable;
+        if (!loadedWhole(search.file, report, err))
+            return kExitFindings;
+        return runSearch(search, out, err);
+    }
     CliRequest request;
     std::string problem;
-    if (!parseCommandLine(args, request, problem))
+    // The report kinds with options of their own are read by their own files.
+    const bool ownReport = args.size() > 1 && args[0] == "report" && readsOwnOptions(args[1]);
+    if (ownReport) {
+        request.command = CliRequest::report;
+        if (!parseOwnReportRequest({args.begin() + 1, args.end()}, request.reportRequest, problem))
+            return usage(err, problem.c_str());
+    } else if (!parseCommandLine(args, request, problem)) {
         return usage(err, problem.c_str());
+    }
     if (request.command == CliRequest::help) {
         out << usageText();
         return kExitOk;

@@ -7,12 +7,46 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/pdf_output.h"
+#include "cli/report_kinds.h"
 #include "main/document/budget.h"
 #include "main/document/dates.h"
 #include "main/document/program_state.h"
 #include "main/document/report_parameters.h"
 #include "main/reports/account_balance_report.h"
 #include "main/reports/transaction_report.h"
+
+// The value of an option given as "--name VALUE" or "--name=VALUE".
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, const char* name,
+                 std::string& value) {
+    const std::string& arg = args[i];
+    const std::size_t length = std::strlen(name);
+    if (arg == name && i + 1 < args.size()) {
+        value = args[++i];
+        return true;
+    }
+    if (arg.size() > length && arg.compare(0, length, name) == 0 && arg[length] == '=') {
+        value = arg.substr(length + 1);
+        return true;
+    }
+    return false;
+}
+
+bool readsOwnOptions(const std::string& kind) {
+    return kind == "trends" || kind == "history" || kind == "recall";
+}
+
+bool parseOwnReportRequest(const std::vector<std::string>& args, ReportRequest& request,
+                           std::string& error) {
+    if (args.size() < 2) {
+        error = "report " + args[0] + " takes a file";
+        return false;
+    }
+    if (args[0] == "trends")
+        return parseTrendsRequest(args, request, error);
+    if (args[0] == "history")
+        return parseHistoryRequest(args, request, error);
+    return parseRecallRequest(args, request, error);
+}
 
 bool makeTransactionSettings(const ReportRequest& request, TransactionReportParameters& settings,
                              std::string& error) {
@@ -47,25 +81,39 @@ bool makeTransactionSettings(const ReportRequest& request, TransactionReportPara
     return true;
 }
 
-bool buildRequestedReport(const ReportRequest& request, ReportItems& items, std::string& error) {
+int buildReportItems(const ReportRequest& request, ReportItems& items, std::string& error) {
     items.reserve();
-    if (request.kind == ReportRequest::accounts) {
+    switch (request.kind) {
+    case ReportRequest::accounts:
         buildAccountBalanceReport(items, kTextMetrics);
-        return true;
+        return kExitOk;
+    case ReportRequest::trends:
+        return buildTrendsRequest(request, items, error);
+    case ReportRequest::history:
+        return buildHistoryRequest(request, items, error);
+    case ReportRequest::recall:
+        return buildRecallRequest(request, items, error);
+    case ReportRequest::transactions:
+        break;
     }
     TransactionReportParameters settings;
     if (!makeTransactionSettings(request, settings, error))
-        return false;
+        return kExitUsage;
     buildTransactionReport(settings, items);
-    return true;
+    return kExitOk;
+}
+
+bool buildRequestedReport(const ReportRequest& request, ReportItems& items, std::string& error) {
+    return buildReportItems(request, items, error) == kExitOk;
 }
 
 int printReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
     ReportItems items;
     std::string error;
-    if (!buildRequestedReport(request, items, error)) {
-        err << "varnolt-cli: " << error << '\n';
-        return kExitUsage;
+    if (const int code = buildReportItems(request, items, error); code != kExitOk) {
+        // A refusal is the program's own message; anything else is a usage error.
+        err << (code == kExitUsage ? "varnolt-cli: " : "") << error << '\n';
+        return code;
     }
     if (!request.pdf.empty())
         return printReportPdf(items, request.pdf, err);

@@ -11,7 +11,7 @@ class TransactionReportParameters;
 // `varnolt-cli report`: the account balance and transaction reports, built by the program's
 // own generators and written as text, or printed to a PDF file.
 struct ReportRequest {
-    enum Kind { accounts, transactions };
+    enum Kind { accounts, transactions, trends, history, recall };
     Kind kind = accounts;
     std::string file;
     // Where the PDF goes; empty for text on standard output.
@@ -25,7 +25,29 @@ struct ReportRequest {
     std::string select;
     std::string title;
     bool titleGiven = false;
+    // Trends: months as YYYY-MM (empty: the dialog's first defaults), categories by name
+    // (none: every expense category).
+    std::string fromMonth;
+    std::string toMonth;
+    std::vector<std::string> categories;
+    bool overUnder = false;
+    // History: the account by name.
+    std::string account;
 };
+
+class Date;
+
+// A date given as YYYY-MM-DD; false when it is not one.
+bool isoDate(const std::string& text, Date& date);
+// The value of an option given as "--name VALUE" or "--name=VALUE" at args[i]; i moves past it.
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, const char* name,
+                 std::string& value);
+
+// Whether the report kind `kind` (trends, history, recall) reads its own options.
+bool readsOwnOptions(const std::string& kind);
+// Reads the arguments that follow "report" for such a kind; false with `error` set.
+bool parseOwnReportRequest(const std::vector<std::string>& args, ReportRequest& request,
+                           std::string& error);
 
 // Reads the arguments that follow "report"; false with `error` set when they are not a report.
 bool parseReportRequest(const std::vector<std::string>& args, ReportRequest& request,
@@ -42,6 +64,10 @@ bool buildRequestedReport(const ReportRequest& request, ReportItems& items, std:
 // The icon and column sizes the text form is laid out with: the icon item of the account
 // balance report takes three columns, as it does in a window of the usual screen font.
 inline constexpr ItemMetrics kTextMetrics{16, 8, 32, 32};
+
+// Builds the requested report of the loaded budget into `items`: the exit code, with `error`
+// set when it is not 0 (1: the program's refusal, such as "Date Range Invalid"; 64: usage).
+int buildReportItems(const ReportRequest& request, ReportItems& items, std::string& error);
 
 // Writes the requested report of the loaded budget as text on `out`, or prints it to the PDF
 // file; problems on `err`. Returns the exit code.

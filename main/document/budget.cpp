@@ -58,6 +58,7 @@ void Budget::clear() {
     highestUserIconCode = 0;
     modified = false;
     partlyLoadedFrom.clear();
+    ++generation;
 }
 
 namespace {

@@ -53,6 +53,9 @@ public:
     std::string partlyLoadedFrom;
     // The budget file; empty for a new budget.
     std::string fileName;
+    // Counts the clears: what keeps a place in the records (the search) knows a new or loaded
+    // budget by it.
+    std::uint32_t generation = 0;
 
     // Constructs a record (or any object that needs no destructor call to free it) in the
     // record store; null when the store is exhausted.

@@ -8,9 +8,12 @@
 #include "main/document/budget.h"
 #include "main/document/program_state.h"
 #include "main/document/report_parameters.h"
+#include "main/reports/account_history_dialog.h"
 #include "main/reports/install.h"
 #include "main/reports/report_dialog.h"
 #include "main/reports/report_generate.h"
+#include "main/reports/search_dialog.h"
+#include "main/reports/trends_dialog.h"
 #include "main/shell/frame_window.h"
 #include "main/shell/mdi_child.h"
 #include "main/shell/shell_state.h"
@@ -112,4 +115,7 @@ void installReports() {
     commands[cmd::kRefreshWindow] = [](FrameWindow& f, int) { onActiveChild(f, refreshWindow); };
     commands[cmd::kRecallReport] = [](FrameWindow& f, int) { recallReports(f); };
     commands[cmd::kRecreateWindow] = [](FrameWindow& f, int) { onActiveChild(f, recreateWindow); };
+    installTrendsReport();
+    installAccountHistoryReport();
+    installTransactionSearch();
 }

@@ -32,7 +32,7 @@ MdiChildWindow* windowCaptioned(const char* title) {
 // shown) when none is given; its items cleared and reserved. Null when there is none to build
 // into.
 ReportWindow* prepareWindow(ReportParameters& settings, HWND window,
-                            std::unique_ptr<ReportWindow>& made) {
+                            std::unique_ptr<ReportWindow>& made, const WindowMaker& make = {}) {
     ReportWindow* target = ReportWindow::fromHandle(window);
     if (!target) {
         if (window)
@@ -41,7 +41,8 @@ ReportWindow* prepareWindow(ReportParameters& settings, HWND window,
             showMessage(msg::kInsufficientStorage, MB_ICONSTOP);
             return nullptr;
         }
-        made = std::make_unique<ReportWindow>(shell().frame, settings.title, &settings);
+        made = make ? make(*shell().frame)
+                    : std::make_unique<ReportWindow>(shell().frame, settings.title, &settings);
         target = made.get();
     }
     target->clearItems();
@@ -105,6 +106,19 @@ int generateTransactionReport(TransactionReportParameters& settings, HWND window
         return 0;
     }
     return showWindow(*target, made, settings.windowX, settings.windowY);
+}
+
+int generateReportWith(ReportParameters& settings, HWND window,
+                       const std::function<void(ReportItems&)>& build, const WindowMaker& make) {
+    WaitCursor wait;
+    std::unique_ptr<ReportWindow> made;
+    ReportWindow* target = prepareWindow(settings, window, made, make);
+    if (!target)
+        return 0;
+    if (target->items().reserved())
+        build(target->items());
+    return showWindow(*target, made, TransactionReportParameters::kSystemPlaced,
+                      TransactionReportParameters::kSystemPlaced);
 }
 
 int generateReportWindow(ReportParameters& settings, HWND window) {

@@ -140,6 +140,16 @@ std::string amountOf(const Transaction& t) {
 
 } // namespace
 
+void addTransactionDetailLine(ReportItems& items, Transaction& t, int row) {
+    std::string_view description = t.descriptionText;
+    if (description.size() > kDescriptionShown)
+        description = description.substr(0, kDescriptionShown);
+    items.addText(dateText(t.date), kDateColumn, row, kPlain, &t, openRecordAction);
+    items.addText(kindText(t.kind), kKindColumn, row, kPlain, &t, openRecordAction);
+    items.addText(description, kDescriptionColumn, row, kPlain, &t, openRecordAction);
+    items.addText(amountOf(t), kAmountColumn, row, kRight, &t, openRecordAction);
+}
+
 void buildTransactionReport(const TransactionReportParameters& s, ReportItems& items) {
     std::vector<ReportGroup> groups = makeGroups(s);
     collect(s, groups);
@@ -175,16 +185,8 @@ void buildTransactionReport(const TransactionReportParameters& s, ReportItems& i
             group.name;
         items.addText(heading, 0, r, kBoldUnderline, group.record, openRecordAction);
         r += 2;
-        for (Transaction* t : group.transactions) {
-            std::string_view description = t->descriptionText;
-            if (description.size() > kDescriptionShown)
-                description = description.substr(0, kDescriptionShown);
-            items.addText(dateText(t->date), kDateColumn, r, kPlain, t, openRecordAction);
-            items.addText(kindText(t->kind), kKindColumn, r, kPlain, t, openRecordAction);
-            items.addText(description, kDescriptionColumn, r, kPlain, t, openRecordAction);
-            items.addText(amountOf(*t), kAmountColumn, r, kRight, t, openRecordAction);
-            r += 1;
-        }
+        for (Transaction* t : group.transactions)
+            addTransactionDetailLine(items, *t, r++);
         keepWithPrevious(items.addText("______", kAmountColumn, r, kRight));
         r += 1;
         keepWithPrevious(items.addText(messages().text(msg::kTotal), kDateColumn, r, kBold));

@@ -6,18 +6,22 @@
 #include <vector>
 
 #include "cli/report_command.h"
+#include "cli/report_kinds.h"
 #include "main/reports/report_items.h"
 #include "tests/main/reports/report_fixture.h"
 
 // Golden files under tests/data/reports: a budget in budget source form, then one or more
-// reports, each the command line arguments that follow "varnolt-cli report KIND FILE" and the
-// text grid expected of them.
+// reports, each the command line arguments that follow "varnolt-cli report KIND FILE" (or
+// "varnolt-cli search FILE") and the text expected of them: the grid, or the program's message
+// when it refuses the report.
 //
 //   == budget
 //   <budget source lines>
 //   == today 2026-07-20
 //   == report transactions --detail --by category
 //   <expected grid>
+//   == search --text rent --next 2
+//   <expected blocks>
 
 namespace {
 
@@ -26,6 +30,7 @@ namespace fs = std::filesystem;
 struct GoldenReport {
     int line = 0;
     std::string today;
+    bool search = false;
     std::vector<std::string> args;
     std::string expected;
 };
@@ -80,10 +85,11 @@ GoldenFile readGolden(const fs::path& path) {
         } else if (line.rfind("== today ", 0) == 0) {
             today = line.substr(9);
             section = nullptr;
-        } else if (line.rfind("== report ", 0) == 0) {
+        } else if (line.rfind("== report ", 0) == 0 || line.rfind("== search ", 0) == 0) {
             GoldenReport& report = golden.reports.emplace_back();
             report.line = number;
             report.today = today;
+            report.search = line.rfind("== search ", 0) == 0;
             report.args = splitArgs(line.substr(10));
             section = &report.expected;
         } else if (section) {
@@ -113,14 +119,26 @@ TEST_F(GoldenReportTest, EveryGoldenFileGivesItsGrids) {
             SCOPED_TRACE(file.filename().string() + ":" + std::to_string(report.line));
             setToday(report.today);
             std::vector<std::string> args = report.args;
+            if (report.search) {
+                args.insert(args.begin(), "fixture.bgt");
+                SearchRequest request;
+                std::string error;
+                ASSERT_TRUE(parseSearchRequest(args, request, error)) << error;
+                std::ostringstream out;
+                std::ostringstream err;
+                runSearch(request, out, err);
+                EXPECT_EQ(out.str(), report.expected);
+                continue;
+            }
             ASSERT_FALSE(args.empty());
             args.insert(args.begin() + 1, "fixture.bgt");
             ReportRequest request;
             std::string error;
             ASSERT_TRUE(parseReportRequest(args, request, error)) << error;
             ReportItems items;
-            ASSERT_TRUE(buildRequestedReport(request, items, error)) << error;
-            EXPECT_EQ(reportText(items), report.expected);
+            const int code = buildReportItems(request, items, error);
+            ASSERT_NE(code, 64) << error;
+            EXPECT_EQ(code == 0 ? reportText(items) : error + "\n", report.expected);
         }
     }
 }

@@ -18,6 +18,7 @@
 
 #include "main/dialogs/transaction_fields.h"
 #include "main/document/program_state.h"
+#include "main/reports/trends_dialog.h"
 #include "main/shell/application.h"
 #include "main/shell/shell_state.h"
 #include "platform/qt/window_system.h"
@@ -421,6 +422,65 @@ TEST_F(UserInputTest, HelpWindowOpensWholeOnTheScreen) {
         });
     exitProgram(user);
     run(user);
+}
+
+} // namespace
+
+namespace {
+
+// Reports, Trends with an end month before the start: the refusal closes with Enter, the
+// dialog stays for a correction, and Esc leaves it.
+TEST_F(UserInputTest, TrendsDialogRefusesAnEndBeforeTheStart) {
+    UserDriver user;
+    // "T&rends..." shares its letter with "&Recall...": the letter marks the first, Enter runs it.
+    user.then("frame, for the Reports menu", frameActive,
+              [] { UserDriver::press(Qt::Key_R, Qt::AltModifier); })
+        .then("the Reports menu", UserDriver::menuOpen,
+              [] {
+                  UserDriver::press(Qt::Key_R);
+                  UserDriver::press(Qt::Key_Return);
+              })
+        .then(
+            "the trends dialog",
+            [] { return UserDriver::activeTitle("Create Expense Trends Report"); },
+            [] {
+                // The end month's down button, seven times: the end falls before the start
+                // of the six months the dialog begins with.
+                for (int i = 0; i < 7; ++i)
+                    UserDriver::clickControl(winsys::GetDlgItem(newestTrendsDialog(), 11));
+                // The focus is on the spin button now, which Enter would press again.
+                UserDriver::click("OK");
+            })
+        .then(
+            "the refusal", [] { return UserDriver::messageBoxSays("Date Range Invalid"); },
+            [] { UserDriver::press(Qt::Key_Return); })
+        .then(
+            "the trends dialog again",
+            [] { return UserDriver::activeTitle("Create Expense Trends Report"); },
+            [] { UserDriver::press(Qt::Key_Escape); });
+    exitProgram(user);
+    run(user, sampleCopy());
+}
+
+// Transaction, Search for a text no transaction has: "Unable to find text" closes with Enter
+// and the search dialog stays open.
+TEST_F(UserInputTest, SearchForAMissingTextSaysSoAndStaysOpen) {
+    UserDriver user;
+    menu(user, 'T', 'S');
+    user.then(
+            "the search dialog", [] { return UserDriver::activeTitle("Transaction Search"); },
+            [] {
+                UserDriver::type("no such text");
+                UserDriver::press(Qt::Key_Return);
+            })
+        .then(
+            "the message", [] { return UserDriver::messageBoxSays("Unable to find text"); },
+            [] { UserDriver::press(Qt::Key_Return); })
+        .then(
+            "the search dialog again", [] { return UserDriver::activeTitle("Transaction Search"); },
+            [] { UserDriver::press(Qt::Key_Escape); });
+    exitProgram(user);
+    run(user, sampleCopy());
 }
 
 } // namespace

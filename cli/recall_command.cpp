@@ -1,0 +1,81 @@
+#include <cstring>
+
+#include "cli/commands.h"
+#include "cli/report_kinds.h"
+#include "main/document/budget.h"
+#include "main/document/program_state.h"
+#include "main/document/report_parameters.h"
+#include "main/reports/account_balance_report.h"
+#include "main/reports/account_history_report.h"
+#include "main/reports/transaction_report.h"
+#include "main/reports/trends_report.h"
+
+namespace {
+
+constexpr int kAccountNotSelected = 59;
+constexpr int kDateRangeInvalid = 91;
+
+} // namespace
+
+bool parseRecallRequest(const std::vector<std::string>& args, ReportRequest& request,
+                        std::string& error) {
+    request.kind = ReportRequest::recall;
+    std::vector<std::string> words;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string value;
+        if (optionValue(args, i, "--pdf", value)) {
+            request.pdf = value;
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            error = "unknown option " + args[i] + " for report recall";
+            return false;
+        } else {
+            words.push_back(args[i]);
+        }
+    }
+    if (words.size() != 2) {
+        error = "report recall takes a file and a title";
+        return false;
+    }
+    request.file = words[0];
+    request.title = words[1];
+    request.titleGiven = true;
+    return true;
+}
+
+int buildRecallRequest(const ReportRequest& request, ReportItems& items, std::string& error) {
+    // Titles are compared exactly, as Memorize keeps them apart.
+    for (BudgetRecord* record : budget().memorizedReports) {
+        const auto* settings = dynamic_cast<const ReportParameters*>(record);
+        if (settings && std::strcmp(settings->title, request.title.c_str()) == 0)
+            return buildFromSettings(*settings, items, error);
+    }
+    error = "no memorized report titled \"" + request.title + "\"";
+    return kExitUsage;
+}
+
+int buildFromSettings(const ReportParameters& settings, ReportItems& items, std::string& error) {
+    items.reserve();
+    if (dynamic_cast<const AccountBalanceParameters*>(&settings)) {
+        buildAccountBalanceReport(items, kTextMetrics);
+        return kExitOk;
+    }
+    if (const auto* transactions = dynamic_cast<const TransactionReportParameters*>(&settings)) {
+        buildTransactionReport(*transactions, items);
+        return kExitOk;
+    }
+    if (const auto* trends = dynamic_cast<const TrendsParameters*>(&settings)) {
+        if (buildTrendsReport(*trends, items))
+            return kExitOk;
+        error = messages().text(kDateRangeInvalid);
+        return kExitFindings;
+    }
+    if (const auto* history = dynamic_cast<const AccountHistoryParameters*>(&settings)) {
+        if (buildAccountHistoryReport(*history, items))
+            return kExitOk;
+        error = messages().text(kAccountNotSelected);
+        return kExitFindings;
+    }
+    error =
+        std::string("\"") + settings.title + "\" is a graph, which the command line does not draw";
+    return kExitUsage;
+}

@@ -1,0 +1,295 @@
+#include "main/reports/trends_dialog.h"
+
+#include <memory>
+#include <string>
+
+#include "classlib/framework/controls.h"
+#include "main/dialogs/dialog_base.h"
+#include "main/dialogs/dialog_engine.h"
+#include "main/dialogs/record_list_control.h"
+#include "main/document/budget.h"
+#include "main/document/category.h"
+#include "main/document/dates.h"
+#include "main/document/program_state.h"
+#include "main/reports/report_generate.h"
+#include "main/reports/report_window.h"
+#include "main/reports/trends_report.h"
+#include "main/shell/frame_window.h"
+#include "main/shell/shell_state.h"
+#include "resources/help/help_contexts.h"
+
+using namespace winsys;
+
+namespace {
+
+// "T&rends..." in the Reports menu.
+constexpr int kTrendsCommand = 11;
+
+namespace ids {
+constexpr int kStartMonth = 3;
+constexpr int kEndMonth = 4;
+constexpr int kCategories = 5;
+constexpr int kOverUnder = 6;
+constexpr int kTitle = 7;
+constexpr int kStartUp = 8;
+constexpr int kStartDown = 9;
+constexpr int kEndUp = 10;
+constexpr int kEndDown = 11;
+constexpr int kMemorize = 104;
+} // namespace ids
+
+constexpr int kTrendsHelp = 12;
+constexpr int kTrendsTitle = 48;      // "Expense Trends Report"
+constexpr int kInvalidStart = 33;     // "Invalid Start Date"
+constexpr int kInvalidEnd = 34;       // "Invalid End Date"
+constexpr int kSelectCategory = 82;   // "You Must Select a Category"
+constexpr int kDateRangeInvalid = 91; // "Date Range Invalid"
+constexpr int kTitleLimit = 79;
+// Room for a four-digit year: 12/2026.
+constexpr int kMonthChars = 7;
+
+constexpr int kButtons[] = {IDOK, IDCANCEL, ids::kMemorize, kHelpButton};
+
+struct TrendsDialog final : ProgramDialog {
+    TrendsDialog(HWND hwnd, const TrendsDialogRequest& given)
+        : ProgramDialog(hwnd), request(given), categories(&dialog, ids::kCategories) {}
+    DialogTraits traits() const override {
+        return DialogTraits{kTrendsHelp, kButtons, help_contexts::kTrendsReportControls};
+    }
+    bool open() override;
+    bool command(int id, WORD code, HWND control) override;
+    bool drawItem(const DRAWITEMSTRUCT& item) override {
+        for (const auto& spin : spins)
+            if (spin && spin->Draw(&item))
+                return true;
+        return false;
+    }
+    void accept(bool memorize);
+
+    TrendsDialogRequest request;
+    RecordListControl categories;
+    std::unique_ptr<ODButtonCtl> spins[4];
+};
+
+void writeMonth(HWND dialog, int id, const Date& date) {
+    char text[Date::kShortTextSize] = {};
+    date.get_date_mmyy(text);
+    SetDlgItemText(dialog, id, text);
+}
+
+bool readMonth(HWND dialog, int id, Date& date) {
+    const std::string text = controlText(dialog, id, kMonthChars);
+    Date read;
+    if (!read.set_date_mmyy(text.c_str())) {
+        refuse(dialog, id == ids::kStartMonth ? kInvalidStart : kInvalidEnd, id);
+        return false;
+    }
+    date = read;
+    return true;
+}
+
+void stepMonth(HWND dialog, int id, int months) {
+    Date date;
+    if (!readMonth(dialog, id, date))
+        return;
+    date.add_mon(months);
+    writeMonth(dialog, id, date);
+}
+
+bool isCategory(const BudgetRecord& record) {
+    return dynamic_cast<const CategoryBase*>(&record) != nullptr;
+}
+
+bool TrendsDialog::open() {
+    const HWND hdlg = hwnd();
+    const char* images[4] = {"INCREMENT_BUTTON", "DECREMENT_BUTTON", "INCREMENT_BUTTON",
+                             "DECREMENT_BUTTON"};
+    const int spinIds[4] = {ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown};
+    for (int i = 0; i < 4; ++i)
+        spins[i] = std::make_unique<ODButtonCtl>(&dialog, spinIds[i], images[i], shell().resources);
+    SendDlgItemMessage(hdlg, ids::kStartMonth, EM_LIMITTEXT, kMonthChars, 0);
+    SendDlgItemMessage(hdlg, ids::kEndMonth, EM_LIMITTEXT, kMonthChars, 0);
+    SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);
+    TrendsDialogMemory& memory = trendsDialogMemory();
+    const RecordList& list = budget().categories;
+    if (TrendsParameters* s = request.settings) {
+        enableControl(hdlg, ids::kMemorize, false);
+        SetDlgItemText(hdlg, ids::kTitle, s->title);
+        memory.startMonth = s->rangeStart;
+        memory.endMonth = s->rangeEnd;
+        memory.showOverUnder = s->showOverUnder;
+        categories.fill(list, 0);
+        for (int i = 0; i < categories.count(); ++i) {
+            const BudgetRecord* record = categories.recordAt(list, i);
+            for (int k = 0; record && k < s->categoryCount; ++k) {
+                if (s->categoryIds[k] == record->id) {
+                    categories.select(i);
+                    break;
+                }
+            }
+        }
+    } else {
+        SetDlgItemText(hdlg, ids::kTitle, messages().text(kTrendsTitle));
+        categories.fill(list, CategoryBase::kExpense);
+        for (int i = 0; i < categories.count(); ++i)
+            categories.select(i);
+    }
+    CheckDlgButton(hdlg, ids::kOverUnder, memory.showOverUnder ? BST_CHECKED : 0);
+    if (memory.endMonth.empty())
+        memory.endMonth = today();
+    if (memory.startMonth.empty()) {
+        memory.startMonth = memory.endMonth;
+        memory.startMonth.add_mon(-5);
+        memory.startMonth.day = 1;
+    }
+    writeMonth(hdlg, ids::kStartMonth, memory.startMonth);
+    writeMonth(hdlg, ids::kEndMonth, memory.endMonth);
+    return true;
+}
+
+void TrendsDialog::accept(bool memorize) {
+    const HWND hdlg = hwnd();
+    const std::string title = controlText(hdlg, ids::kTitle, kTitleLimit);
+    if (categories.selectedCount() <= 0) {
+        refuse(hdlg, kSelectCategory, ids::kCategories);
+        return;
+    }
+    Date start;
+    Date end;
+    if (!readMonth(hdlg, ids::kStartMonth, start) || !readMonth(hdlg, ids::kEndMonth, end))
+        return;
+    start.day = 1;
+    // The end only bounds comparisons: its day stands past every month's last.
+    end.day = 31;
+    TrendsDialogMemory& memory = trendsDialogMemory();
+    memory.showOverUnder = IsDlgButtonChecked(hdlg, ids::kOverUnder) == BST_CHECKED ? 1 : 0;
+    auto made = std::make_unique<TrendsParameters>(title.c_str());
+    made->rangeStart = start;
+    made->rangeEnd = end;
+    made->showOverUnder = memory.showOverUnder;
+    const RecordList& list = budget().categories;
+    for (int i = 0; i < categories.count(); ++i) {
+        if (!categories.isSelected(i))
+            continue;
+        if (const BudgetRecord* record = categories.recordAt(list, i);
+            record && isCategory(*record))
+            made->select(record->id);
+    }
+    TrendsParameters* given = request.settings;
+    if ((memorize || given) && (!given || request.flag == 1) &&
+        budget().memorizedReports.findOther(made->title, nullptr, nullptr)) {
+        showMessage(msg::kDuplicateDescription, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (memorize && !given) {
+        ReportParameters* stored = copyIntoStore(*made);
+        if (!stored || !stored->insertInto(budget().memorizedReports)) {
+            showMessage(msg::kInsufficientStorage, MB_OK | MB_ICONSTOP);
+            return;
+        }
+        budget().modified = true;
+        return;
+    }
+    if (given) {
+        given->setTitle(made->title);
+        given->rangeStart = made->rangeStart;
+        given->rangeEnd = made->rangeEnd;
+        given->showOverUnder = made->showOverUnder;
+        given->categoryCount = made->categoryCount;
+        std::copy(std::begin(made->categoryIds), std::end(made->categoryIds),
+                  std::begin(given->categoryIds));
+        if (request.flag == 1)
+            budget().modified = true;
+        EndDialog(hdlg, 1);
+        return;
+    }
+    if (made->generate(nullptr) != 1)
+        return;
+    made.release();
+    memory.startMonth = start;
+    memory.endMonth = end;
+    EndDialog(hdlg, 1);
+}
+
+bool TrendsDialog::command(int id, WORD, HWND) {
+    const HWND hdlg = hwnd();
+    switch (id) {
+    case ids::kStartUp:
+        stepMonth(hdlg, ids::kStartMonth, 1);
+        return true;
+    case ids::kStartDown:
+        stepMonth(hdlg, ids::kStartMonth, -1);
+        return true;
+    case ids::kEndUp:
+        stepMonth(hdlg, ids::kEndMonth, 1);
+        return true;
+    case ids::kEndDown:
+        stepMonth(hdlg, ids::kEndMonth, -1);
+        return true;
+    case IDOK:
+        accept(false);
+        return true;
+    case ids::kMemorize:
+        accept(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TrendsDialogMemory& trendsDialogMemory() {
+    static TrendsDialogMemory memory;
+    return memory;
+}
+
+int openTrendsDialog(TrendsParameters* settings, int flag) {
+    TrendsDialogRequest request{settings, flag};
+    return DialogBoxParam(shell().resources, "VARNOLT_TRENDS_DIALOG", frame().window, TRENDPROC,
+                          reinterpret_cast<LPARAM>(&request));
+}
+
+int generateTrendsReport(TrendsParameters& settings, HWND window) {
+    const int months = trendsMonthCount(settings);
+    if (months == 0 || months > 12) {
+        showMessage(kDateRangeInvalid, MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    return generateReportWith(
+        settings, window, [&](ReportItems& items) { buildTrendsReport(settings, items); },
+        [&](FrameWindow& frameWindow) -> std::unique_ptr<ReportWindow> {
+            return std::make_unique<TrendsReportWindow>(&frameWindow, settings.title, &settings,
+                                                        settings.rangeStart);
+        });
+}
+
+BOOL TRENDPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return runDialog(
+        dialog, message, wParam, lParam,
+        [](HWND hwnd, LPARAM parameter) -> std::unique_ptr<ProgramDialog> {
+            const auto* request = reinterpret_cast<const TrendsDialogRequest*>(parameter);
+            return std::make_unique<TrendsDialog>(hwnd, request ? *request : TrendsDialogRequest{});
+        });
+}
+
+HWND newestTrendsDialog() {
+    return openDialogs().newestWindow<TrendsDialog>();
+}
+
+void installTrendsReport() {
+    DocumentDialogs& hooks = dialogs();
+    auto previousGenerate = hooks.generateReport;
+    hooks.generateReport = [previousGenerate](ReportParameters& settings, HWND window) {
+        if (auto* trends = dynamic_cast<TrendsParameters*>(&settings))
+            return generateTrendsReport(*trends, window);
+        return previousGenerate ? previousGenerate(settings, window) : 0;
+    };
+    auto previousEdit = hooks.editReportParameters;
+    hooks.editReportParameters = [previousEdit](ReportParameters& settings, int flag) {
+        if (auto* trends = dynamic_cast<TrendsParameters*>(&settings))
+            return openTrendsDialog(trends, flag);
+        return previousEdit ? previousEdit(settings, flag) : 0;
+    };
+    shell().commands[kTrendsCommand] = [](FrameWindow&, int) { openTrendsDialog(nullptr, 0); };
+}
