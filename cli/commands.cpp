@@ -7,6 +7,7 @@
 
 #include "cli/budget_json.h"
 #include "cli/budget_source.h"
+#include "cli/mortgage_command.h"
 #include "cli/report_command.h"
 #include "main/document/budget_check.h"
 #include "main/document/budget_file.h"
@@ -28,6 +29,8 @@ constexpr const char* kUsage =
     "       varnolt-cli report transactions FILE [--from DATE] [--to DATE] [--income]\n"
     "                   [--detail] [--by category|account] [--select NAME] [--title TEXT]\n"
     "                   [--pdf OUT]\n"
+    "       varnolt-cli mortgage --rate R --principal P [--payments-per-year N] --years Y\n"
+    "                   [--schedule]\n"
     "\n"
     "  dump     writes the whole budget as JSON on standard output\n"
     "  convert  loads IN and saves it as OUT in the form given\n"
@@ -38,7 +41,8 @@ constexpr const char* kUsage =
     "  report   writes the account balance report or the transaction report as text (or\n"
     "           prints it to the PDF file OUT); dates are YYYY-MM-DD, by default this month\n"
     "           up to today; a transaction report lists expenses by account in summary form\n"
-    "           unless --income, --detail or --by category say otherwise\n";
+    "           unless --income, --detail or --by category say otherwise\n"
+    "  mortgage the mortgage calculator's payment (and payment schedule) of a loan\n";
 
 const char* buttonName(int answer) {
     switch (answer) {
@@ -249,5 +253,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             err << "varnolt-cli: " << request.file << ": " << describeFinding(finding) << '\n';
         return printReport(request, out, err);
     }
+    if (command == "mortgage")
+        return runMortgage({args.begin() + 1, args.end()}, out, err);
     return usage(err, ("unknown command " + command).c_str());
 }

@@ -12,6 +12,7 @@
 #include "main/shell/settings.h"
 #include "main/shell/shell_state.h"
 #include "main/shell/status_line.h"
+#include "main/tools/install.h"
 #include "platform/core/resources.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/dialog.h"
@@ -258,6 +259,7 @@ int VarnoltMain(const std::string& commandLine, int show) {
     installHelpWindow();
     installDialogs();
     installReports();
+    installTools();
     if (!startVarnolt(commandLine, show)) {
         endVarnolt();
         return 0;
