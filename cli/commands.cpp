@@ -7,6 +7,7 @@
 
 #include "cli/budget_json.h"
 #include "cli/budget_source.h"
+#include "cli/calendar_command.h"
 #include "cli/mortgage_command.h"
 #include "cli/report_command.h"
 #include "main/document/budget_check.h"
@@ -31,6 +32,7 @@ constexpr const char* kUsage =
     "                   [--pdf OUT]\n"
     "       varnolt-cli mortgage --rate R --principal P [--payments-per-year N] --years Y\n"
     "                   [--schedule]\n"
+    "       varnolt-cli calendar FILE --month YYYY-MM\n"
     "\n"
     "  dump     writes the whole budget as JSON on standard output\n"
     "  convert  loads IN and saves it as OUT in the form given\n"
@@ -42,7 +44,9 @@ constexpr const char* kUsage =
     "           prints it to the PDF file OUT); dates are YYYY-MM-DD, by default this month\n"
     "           up to today; a transaction report lists expenses by account in summary form\n"
     "           unless --income, --detail or --by category say otherwise\n"
-    "  mortgage the mortgage calculator's payment (and payment schedule) of a loan\n";
+    "  mortgage the mortgage calculator's payment (and payment schedule) of a loan\n"
+    "  calendar the month's grid with the days future transactions fall due, and the list\n"
+    "           of them\n";
 
 const char* buttonName(int answer) {
     switch (answer) {
@@ -253,6 +257,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             err << "varnolt-cli: " << request.file << ": " << describeFinding(finding) << '\n';
         return printReport(request, out, err);
     }
+    if (command == "calendar")
+        return runCalendar({args.begin() + 1, args.end()}, out, err);
     if (command == "mortgage")
         return runMortgage({args.begin() + 1, args.end()}, out, err);
     return usage(err, ("unknown command " + command).c_str());
