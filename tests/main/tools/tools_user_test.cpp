@@ -1,5 +1,5 @@
-// The mortgage calculator in the real program, under a user's keys: a mistake, its message
-// closed with Enter, then the right values.
+// The tools in the real program under a user's keys: the mortgage calculator (a mistake, its
+// message closed with Enter, then the right values) and the calendar.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "main/shell/frame_window.h"
 #include "main/shell/mdi_child.h"
 #include "main/shell/shell_state.h"
+#include "main/tools/calendar_window.h"
 #include "platform/gui/dialog.h"
 #include "platform/qt/window_system.h"
 #include "tests/main/shell/shell_test_support.h"
@@ -118,6 +119,54 @@ TEST(MortgageUser, BadRateIsRefusedThenThePaymentShows) {
     EXPECT_TRUE(checkedWhileOpen);
     // Closing the calculator left the schedule open until the program ended.
     EXPECT_TRUE(scheduleStayed);
+}
+
+} // namespace
+
+namespace {
+
+CalendarWindow* calendarShown() {
+    if (!shell().frame)
+        return nullptr;
+    return dynamic_cast<CalendarWindow*>(shell().frame->activeChild());
+}
+
+// Options Calendar opens today's month; the keys and the calendar menu move the selection.
+TEST(CalendarUser, OpensOnTodayAndMovesByKeysAndMenu) {
+    winsys::qt::ensureApplication();
+    resetProgram();
+    ScopedWinIni ini("[Varnolt]\nToolbar=NO\n[intl]\nsShortDate=M/d/yy\n");
+    ::setenv("VARNOLT_TODAY", "2026-01-31", 1);
+    Date afterKey;
+    Date afterMenu;
+    std::string title;
+    UserDriver user;
+    user.then("frame", frameActive, [] { UserDriver::press(Qt::Key_O, Qt::AltModifier); })
+        .then("options menu", UserDriver::menuOpen, [] { UserDriver::press(Qt::Key_L); })
+        .then(
+            "the calendar", [] { return calendarShown() != nullptr; },
+            [] { UserDriver::press(Qt::Key_Left); })
+        .then(
+            "a day back", [] { return calendarShown()->selectedDate().day == 30; },
+            [&] {
+                afterKey = calendarShown()->selectedDate();
+                UserDriver::press(Qt::Key_L, Qt::AltModifier);
+            })
+        .then("calendar menu", UserDriver::menuOpen, [] { UserDriver::press(Qt::Key_N); })
+        .then(
+            "next month", [] { return calendarShown()->selectedDate().month == 2; },
+            [&] {
+                afterMenu = calendarShown()->selectedDate();
+                title = calendarShown()->title;
+            })
+        .then("frame to exit", frameActive, [] { UserDriver::press(Qt::Key_F, Qt::AltModifier); })
+        .then("file menu", UserDriver::menuOpen, [] { UserDriver::press(Qt::Key_X); });
+    VarnoltMain({}, winsys::SW_SHOWNORMAL);
+    ::unsetenv("VARNOLT_TODAY");
+    EXPECT_EQ(user.stuckAt(), "");
+    EXPECT_EQ(afterKey, Date(1, 30, 2026));
+    EXPECT_EQ(afterMenu, Date(2, 1, 2026));
+    EXPECT_EQ(title, "February 2026");
 }
 
 } // namespace
