@@ -8,8 +8,10 @@
 #include "cli/arguments.h"
 #include "cli/budget_json.h"
 #include "cli/budget_source.h"
+#include "cli/calendar_command.h"
 #include "cli/daily_command.h"
 #include "cli/exchange_command.h"
+#include "cli/mortgage_command.h"
 #include "cli/report_command.h"
 #include "cli/report_kinds.h"
 #include "cli/session.h"
@@ -42,6 +44,9 @@ constexpr const char* kUsage =
     "       varnolt-cli search FILE --text TEXT [--containing] [--match-case]\n"
     "                   [--fields description|payee|description,payee] [--backward]\n"
     "                   [--from DATE] [--to DATE] [--all] [--next N]\n"
+    "       varnolt-cli mortgage --rate R --principal P [--payments-per-year N] --years Y\n"
+    "                   [--schedule]\n"
+    "       varnolt-cli calendar FILE --month YYYY-MM\n"
     "%s"
     "\n"
     "  dump     writes the whole budget as JSON on standard output\n"
@@ -59,6 +64,9 @@ constexpr const char* kUsage =
     "           prints it to the PDF file OUT); dates are YYYY-MM-DD, by default this month\n"
     "           up to today; a transaction report lists expenses by account in summary form\n"
     "           unless --income, --detail or --by category say otherwise\n"
+    "  mortgage the mortgage calculator's payment (and payment schedule) of a loan\n"
+    "  calendar the month's grid with the days future transactions fall due, and the list\n"
+    "           of them\n"
     "%s";
 
 std::string usageText() {
@@ -163,6 +171,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         CliSession session(err);
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         return args[0] == "export" ? runExport(rest, out, err) : runImportData(rest, out, err);
+    }
+    if (!args.empty() && (args[0] == "calendar" || args[0] == "mortgage")) {
+        CliSession session(err);
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        return args[0] == "calendar" ? runCalendar(rest, out, err) : runMortgage(rest, out, err);
     }
     if (!args.empty() && args[0] == "search") {
         SearchRequest search;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classlib/framework/heap_store.h"
+#include "classlib/values/date_time.h"
 #include "main/document/record_list.h"
 #include "platform/core/icon_maker.h"
 
@@ -114,5 +115,7 @@ private:
 // The record creation helper of the entry dialogs: makes an empty record of `type` (1
 // account, 2 category, 3 transaction dated now, 4 memorized transaction, 5 major category,
 // 6 future transaction), opens its dialog and, on OK, inserts it into `list`. Null on Cancel,
-// and after "Insufficient Storage" when it could not be made or inserted.
-BudgetRecord* createRecord(int type, RecordList& list, winsys::HWND parent);
+// and after "Insufficient Storage" when it could not be made or inserted. A transaction or
+// future transaction starts on `date` when one is given (the calendar's day).
+BudgetRecord* createRecord(int type, RecordList& list, winsys::HWND parent,
+                           const Date& date = Date());

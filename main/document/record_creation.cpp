@@ -46,13 +46,15 @@ MadeRecord makeEmpty(int type) {
 
 } // namespace
 
-BudgetRecord* createRecord(int type, RecordList& list, winsys::HWND parent) {
+BudgetRecord* createRecord(int type, RecordList& list, winsys::HWND parent, const Date& date) {
     const MadeRecord made = makeEmpty(type);
     BudgetRecord* record = made.record;
     if (!record) {
         showMessage(msg::kInsufficientStorage, winsys::MB_OK | winsys::MB_ICONSTOP);
         return nullptr;
     }
+    if (auto* transaction = dynamic_cast<TransactionBase*>(record); transaction && !date.empty())
+        transaction->date = date;
     if (openRecordDialog(made.dialog, *record, parent) != 1) {
         destroyRecord(record);
         return nullptr;

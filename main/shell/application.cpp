@@ -14,6 +14,7 @@
 #include "main/shell/settings.h"
 #include "main/shell/shell_state.h"
 #include "main/shell/status_line.h"
+#include "main/tools/install.h"
 #include "platform/core/resources.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/dialog.h"
@@ -263,6 +264,7 @@ int VarnoltMain(const std::string& commandLine, int show) {
     installDialogs();
     installReports();
     installExchangeCommands();
+    installTools();
     if (!startVarnolt(commandLine, show)) {
         endVarnolt();
         return 0;
