@@ -114,6 +114,13 @@ bool isInputEvent(QEvent::Type type) {
     }
 }
 
+bool keysWaiting(const Loop& l) {
+    for (const MSG& m : l.posted)
+        if (m.inputSerial != 0)
+            return true;
+    return false;
+}
+
 class InputFilter : public QObject {
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -152,7 +159,10 @@ protected:
         if (l.redelivering)
             return false;
         int vk = keyToVirtualKey(key->key());
-        if (vk == 0)
+        // A key the program has no code for ("." or "/") goes straight to its control, unless
+        // keys typed before it still wait in the queue: then it waits behind them, so that
+        // "7.25" typed quickly does not arrive as ".725".
+        if (vk == 0 && !keysWaiting(l))
             return false;
         // The key goes through the queue, so that the program's loop sees it first.
         MSG msg;

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "main/dialogs/account_dialog.h"
 #include "main/dialogs/transaction_fields.h"
 #include "main/document/program_state.h"
 #include "main/reports/trends_dialog.h"
@@ -236,6 +237,33 @@ TEST_F(UserInputTest, TheClockRunsUnderAMessageBoxOverADialog) {
             [] { UserDriver::press(Qt::Key_Escape); });
     exitProgram(user);
     run(user);
+}
+
+// Keys typed faster than the program takes them arrive in the order typed, those the program
+// has no key code for ("." and "/") included.
+TEST_F(UserInputTest, QuicklyTypedTextArrivesInOrder) {
+    static std::string typed;
+    UserDriver user;
+    menu(user, 'A', 'N');
+    user.then(
+            "account dialog", [] { return UserDriver::activeTitle("Define Account"); },
+            [] {
+                // The name field has the focus; the whole text at once.
+                UserDriver::type("1/2.75");
+            })
+        .then(
+            "the text typed",
+            [] {
+                char text[32] = {};
+                winsys::GetDlgItemText(winsys::GetActiveWindow(), account_ids::kName, text,
+                                       sizeof text);
+                typed = text;
+                return typed.size() >= 6;
+            },
+            [] { UserDriver::press(Qt::Key_Escape); });
+    exitProgram(user);
+    run(user);
+    EXPECT_EQ(typed, "1/2.75") << "field held " << typed;
 }
 
 // Reports, Clipboard works on the report window that opens maximized at start-up.
