@@ -1,5 +1,6 @@
 #include "main/reports/account_history_dialog.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "main/document/dates.h"
 #include "main/document/program_state.h"
 #include "main/reports/account_history_report.h"
+#include "main/reports/date_range_fields.h"
 #include "main/reports/report_generate.h"
 #include "main/shell/frame_window.h"
 #include "main/shell/shell_state.h"
@@ -55,34 +57,17 @@ struct AccountHistoryDialog final : ProgramDialog {
     }
     bool open() override;
     bool command(int id, WORD code, HWND control) override;
-    bool drawItem(const DRAWITEMSTRUCT& item) override {
-        for (const auto& spin : spins)
-            if (spin && spin->Draw(&item))
-                return true;
-        return false;
-    }
+    bool drawItem(const DRAWITEMSTRUCT& item) override { return spins && spins->draw(item); }
     void accept(bool memorize);
 
     AccountHistoryDialogRequest request;
     RecordListControl accounts;
-    std::unique_ptr<ODButtonCtl> spins[4];
+    std::unique_ptr<RangeSpinButtons> spins;
 };
 
-void writeDate(HWND dialog, int id, const Date& date) {
-    char text[Date::kShortTextSize] = {};
-    date.get_date(text);
-    SetDlgItemText(dialog, id, text);
-}
-
 bool readDate(HWND dialog, int id, Date& date) {
-    const std::string text = controlText(dialog, id, kDateChars);
-    Date read;
-    if (!read.set_date(text.c_str())) {
-        refuse(dialog, id == ids::kStartDate ? kInvalidStart : kInvalidEnd, id);
-        return false;
-    }
-    date = read;
-    return true;
+    return readDateField(dialog, id, kDateChars,
+                         id == ids::kStartDate ? kInvalidStart : kInvalidEnd, date);
 }
 
 void stepDate(HWND dialog, int id, int days) {
@@ -90,16 +75,13 @@ void stepDate(HWND dialog, int id, int days) {
     if (!readDate(dialog, id, date))
         return;
     date.add_day(days);
-    writeDate(dialog, id, date);
+    writeDateField(dialog, id, date);
 }
 
 bool AccountHistoryDialog::open() {
     const HWND hdlg = hwnd();
-    const char* images[4] = {"INCREMENT_BUTTON", "DECREMENT_BUTTON", "INCREMENT_BUTTON",
-                             "DECREMENT_BUTTON"};
-    const int spinIds[4] = {ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown};
-    for (int i = 0; i < 4; ++i)
-        spins[i] = std::make_unique<ODButtonCtl>(&dialog, spinIds[i], images[i], shell().resources);
+    spins = std::make_unique<RangeSpinButtons>(
+        dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown});
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);
     SendDlgItemMessage(hdlg, ids::kStartDate, EM_LIMITTEXT, kDateChars, 0);
     SendDlgItemMessage(hdlg, ids::kEndDate, EM_LIMITTEXT, kDateChars, 0);
@@ -120,8 +102,8 @@ bool AccountHistoryDialog::open() {
         memory.startDate = memory.endDate;
         memory.startDate.day = 1;
     }
-    writeDate(hdlg, ids::kStartDate, memory.startDate);
-    writeDate(hdlg, ids::kEndDate, memory.endDate);
+    writeDateField(hdlg, ids::kStartDate, memory.startDate);
+    writeDateField(hdlg, ids::kEndDate, memory.endDate);
     accounts.fill(budget().accounts, 0);
     if (chosen != 0) {
         if (const BudgetRecord* record = budget().accounts.findById(chosen))

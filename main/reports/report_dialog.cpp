@@ -1,5 +1,6 @@
 #include "main/reports/report_dialog.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "main/document/budget.h"
 #include "main/document/dates.h"
 #include "main/document/program_state.h"
+#include "main/reports/date_range_fields.h"
 #include "main/shell/shell_state.h"
 #include "platform/core/profile.h"
 #include "utility/printer_setup.h"
@@ -61,16 +63,11 @@ struct ReportDialogState final : ProgramDialog {
     }
     bool open() override;
     bool command(int id, WORD code, HWND control) override;
-    bool drawItem(const DRAWITEMSTRUCT& item) override {
-        for (const auto& spin : spins)
-            if (spin && spin->Draw(&item))
-                return true;
-        return false;
-    }
+    bool drawItem(const DRAWITEMSTRUCT& item) override { return spins && spins->draw(item); }
 
     ReportDialogRequest request;
     RecordListControl records;
-    std::unique_ptr<ODButtonCtl> spins[4];
+    std::unique_ptr<RangeSpinButtons> spins;
     std::int16_t selection = 0;
 };
 
@@ -102,23 +99,12 @@ bool checked(HWND dialog, int id) {
     return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }
 
-void writeDate(HWND dialog, int id, const Date& date) {
-    char text[Date::kShortTextSize] = {};
-    date.get_date(text);
-    SetDlgItemText(dialog, id, text);
-}
-
 // The date in field `id`; false (after the message and with the focus back in the field) when
 // it is not a date.
 bool readDate(HWND dialog, int id, Date& date) {
-    const std::string text = controlText(dialog, id, kDateChars);
-    Date read;
-    if (!read.set_date(text.c_str())) {
-        refuse(dialog, id == ids::kStartDate ? msg::kInvalidStartDate : msg::kInvalidEndDate, id);
-        return false;
-    }
-    date = read;
-    return true;
+    return readDateField(dialog, id, kDateChars,
+                         id == ids::kStartDate ? msg::kInvalidStartDate : msg::kInvalidEndDate,
+                         date);
 }
 
 void fillRecords(HWND dialog, ReportDialogState& state, bool byCategory) {
@@ -173,12 +159,9 @@ void remember(const TransactionReportParameters& settings) {
 bool ReportDialogState::open() {
     const HWND hdlg = hwnd();
     ReportDialogState* state = this;
-    const char* spinImages[4] = {"INCREMENT_BUTTON", "DECREMENT_BUTTON", "INCREMENT_BUTTON",
-                                 "DECREMENT_BUTTON"};
-    const int spinIds[4] = {ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown};
-    for (int i = 0; i < 4; ++i)
-        state->spins[i] = std::make_unique<ODButtonCtl>(&state->dialog, spinIds[i], spinImages[i],
-                                                        shell().resources);
+    state->spins = std::make_unique<RangeSpinButtons>(
+        state->dialog,
+        std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown});
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);
 
     ReportDialogMemory& memory = reportDialogMemory();
@@ -196,8 +179,8 @@ bool ReportDialogState::open() {
         memory.startDate = memory.endDate;
         memory.startDate.day = 1;
     }
-    writeDate(hdlg, ids::kStartDate, memory.startDate);
-    writeDate(hdlg, ids::kEndDate, memory.endDate);
+    writeDateField(hdlg, ids::kStartDate, memory.startDate);
+    writeDateField(hdlg, ids::kEndDate, memory.endDate);
 
     CheckDlgButton(hdlg, ids::kDetail, memory.showDetail ? BST_CHECKED : 0);
     CheckRadioButton(hdlg, ids::kCategory, ids::kAccount,
@@ -227,7 +210,7 @@ void stepDate(HWND dialog, int field, int days) {
     if (!readDate(dialog, field, date))
         return;
     date.add_day(days);
-    writeDate(dialog, field, date);
+    writeDateField(dialog, field, date);
 }
 
 // OK (1) and Memorize (104).

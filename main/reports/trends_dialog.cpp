@@ -1,5 +1,6 @@
 #include "main/reports/trends_dialog.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "main/document/category.h"
 #include "main/document/dates.h"
 #include "main/document/program_state.h"
+#include "main/reports/date_range_fields.h"
 #include "main/reports/report_generate.h"
 #include "main/reports/report_window.h"
 #include "main/reports/trends_report.h"
@@ -58,17 +60,12 @@ struct TrendsDialog final : ProgramDialog {
     }
     bool open() override;
     bool command(int id, WORD code, HWND control) override;
-    bool drawItem(const DRAWITEMSTRUCT& item) override {
-        for (const auto& spin : spins)
-            if (spin && spin->Draw(&item))
-                return true;
-        return false;
-    }
+    bool drawItem(const DRAWITEMSTRUCT& item) override { return spins && spins->draw(item); }
     void accept(bool memorize);
 
     TrendsDialogRequest request;
     RecordListControl categories;
-    std::unique_ptr<ODButtonCtl> spins[4];
+    std::unique_ptr<RangeSpinButtons> spins;
 };
 
 void writeMonth(HWND dialog, int id, const Date& date) {
@@ -102,11 +99,8 @@ bool isCategory(const BudgetRecord& record) {
 
 bool TrendsDialog::open() {
     const HWND hdlg = hwnd();
-    const char* images[4] = {"INCREMENT_BUTTON", "DECREMENT_BUTTON", "INCREMENT_BUTTON",
-                             "DECREMENT_BUTTON"};
-    const int spinIds[4] = {ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown};
-    for (int i = 0; i < 4; ++i)
-        spins[i] = std::make_unique<ODButtonCtl>(&dialog, spinIds[i], images[i], shell().resources);
+    spins = std::make_unique<RangeSpinButtons>(
+        dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown});
     SendDlgItemMessage(hdlg, ids::kStartMonth, EM_LIMITTEXT, kMonthChars, 0);
     SendDlgItemMessage(hdlg, ids::kEndMonth, EM_LIMITTEXT, kMonthChars, 0);
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "classlib/framework/controls.h"
+#include "classlib/framework/dialog.h"
+#include "classlib/values/date_time.h"
+#include "platform/gui/dialog.h"
+
+// What the report dialogs share around their start and end fields.
+
+// The up and down buttons beside the start and end fields, in the order start up, start down,
+// end up, end down.
+class RangeSpinButtons {
+public:
+    RangeSpinButtons(WinDialog& dialog, const std::array<int, 4>& ids);
+    // WM_DRAWITEM of one of the buttons; false for another control.
+    bool draw(const winsys::DRAWITEMSTRUCT& item) const;
+
+private:
+    std::array<std::unique_ptr<ODButtonCtl>, 4> buttons_;
+};
+
+// Shows `date` in field `id` in the short form.
+void writeDateField(winsys::HWND dialog, int id, const Date& date);
+// The date in field `id` (at most `chars` characters); false, after message `refusal` and
+// with the focus back in the field, when it is not a date.
+bool readDateField(winsys::HWND dialog, int id, int chars, int refusal, Date& date);
