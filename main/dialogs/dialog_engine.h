@@ -44,7 +44,6 @@ public:
     ProgramDialog* add(std::unique_ptr<ProgramDialog> dialog);
     ProgramDialog* find(winsys::HWND hwnd) const;
     void drop(winsys::HWND hwnd);
-    void clear() { open_.clear(); }
 
     // The dialog of kind `T` opened last that is still open.
     template <class T>

@@ -36,14 +36,12 @@ private:
 // ends; returns its result. The dialog must have been made with `modalParent(owner)`.
 int runModal(QDialog& dialog, HWND owner);
 
-// Runs the program's messages and Qt's events until `running` turns false or the program is
-// ending.
-template <class Condition>
-void pumpWhile(Condition running);
-
+// One turn of a modal loop: a message of the program's queue, or else Qt's events.
 void pumpOnce();
 bool quitPending();
 
+// Runs the program's messages and Qt's events until `running` turns false or the program is
+// ending.
 template <class Condition>
 void pumpWhile(Condition running) {
     while (running() && !quitPending())
