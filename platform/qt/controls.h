@@ -18,6 +18,10 @@ namespace winsys::qt {
 
 LRESULT controlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// For the dialog keyboard: what kind of button a control is, and clicking it as the user
+// would.
+enum class ButtonRole { None, Push, DefaultPush, Check, Radio, Group, OwnerDraw };
+
 class NativeControl : public QObject {
 public:
     explicit NativeControl(HWND hwnd) : hwnd_(hwnd) {}
@@ -29,6 +33,15 @@ public:
     virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) = 0;
     virtual std::string text() const { return {}; }
     virtual void setText(const std::string&) {}
+    // What the dialog keyboard asks of a control: its button kind and a click as the user's,
+    // whether it takes Enter or characters itself.
+    virtual ButtonRole role() const { return ButtonRole::None; }
+    virtual void click() {}
+    virtual bool wantsReturn() const { return false; }
+    virtual bool wantsCharacters() const { return false; }
+    // A static text shown without mnemonics, and one whose mnemonic moves the focus to `buddy`.
+    virtual bool hidesMnemonic() const { return false; }
+    virtual void setBuddy(QWidget* buddy) { (void)buddy; }
 
     HWND hwnd() const { return hwnd_; }
     // Starts watching the widget for focus changes and the pointer (WM_SETCURSOR).
@@ -70,9 +83,7 @@ std::unique_ptr<NativeControl> createNativeControl(Window& window, const std::st
 void connectScrollBar(QScrollBar* bar, std::function<void(WPARAM code, int pos)> send);
 void setScrollBarState(QScrollBar* bar, const ScrollState& state);
 
-// For the dialog keyboard: what kind of button a control is, and clicking it as the user
-// would.
-enum class ButtonRole { None, Push, DefaultPush, Check, Radio, Group, OwnerDraw };
+// The dialog keyboard's questions, answered by each control.
 ButtonRole buttonRole(const Window& control);
 void clickButton(Window& control);
 // Whether the control takes Enter or characters itself.

@@ -87,16 +87,6 @@ bool isOurs(QObject* object, Window*& window) {
     return window != nullptr;
 }
 
-// Whether the user's input may reach `window`: its top-level window is enabled, and while a
-// progress display pumps its own messages, only that display takes input.
-bool inputAllowed(Window& window) {
-    Window* top = topLevelOf(window);
-    if (top && !top->enabled)
-        return false;
-    HWND only = loop().restriction;
-    return !only || isDescendant(only, window.hwnd);
-}
-
 bool isInputEvent(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -287,72 +277,22 @@ bool takeMessage(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
     return false;
 }
 
-// ---- Timers ----
-
-class TimerHost : public QObject {
-public:
-    struct Entry {
-        HWND hwnd;
-        UINT id;
-    };
-    std::map<int, Entry> byQtId;
-
-protected:
-    void timerEvent(QTimerEvent* event) override {
-        auto it = byQtId.find(event->timerId());
-        if (it == byQtId.end())
-            return;
-        Entry e = it->second;
-        if (!find(e.hwnd))
-            return;
-        // At most one WM_TIMER of a timer waits in the queue.
-        for (const MSG& m : loop().posted)
-            if (m.hwnd == e.hwnd && m.message == WM_TIMER && m.wParam == e.id)
-                return;
-        PostMessage(e.hwnd, WM_TIMER, e.id, 0);
-    }
-};
-
-TimerHost& timers() {
-    static TimerHost* host = new TimerHost;
-    return *host;
-}
-
-// ---- Hooks ----
-
-struct Hook {
-    HOOKPROC proc;
-    HHOOK handle;
-};
-
-std::vector<Hook>& hooks() {
-    static std::vector<Hook> h;
-    return h;
-}
-
-// ---- Cursors ----
-
-std::map<std::pair<HINSTANCE, std::string>, std::unique_ptr<QCursor>>& cursors() {
-    static std::map<std::pair<HINSTANCE, std::string>, std::unique_ptr<QCursor>> c;
-    return c;
-}
-
-QPointer<QWidget>& cursorTarget() {
-    static QPointer<QWidget> target;
-    return target;
-}
-
-HCURSOR& currentCursor() {
-    static HCURSOR c = nullptr;
-    return c;
-}
-
-QPointer<QWidget>& captureWidget() {
-    static QPointer<QWidget> w;
-    return w;
-}
-
 } // namespace
+
+bool inputAllowed(Window& window) {
+    Window* top = topLevelOf(window);
+    if (top && !top->enabled)
+        return false;
+    HWND only = loop().restriction;
+    return !only || isDescendant(only, window.hwnd);
+}
+
+bool timerMessageWaiting(HWND hwnd, UINT id) {
+    for (const MSG& m : loop().posted)
+        if (m.hwnd == hwnd && m.message == WM_TIMER && m.wParam == id)
+            return true;
+    return false;
+}
 
 void installInputFilter() {
     static bool done = false;
@@ -427,26 +367,6 @@ HWND inputRestriction() {
 }
 int& loopDepth() {
     return loop().depth;
-}
-
-void killTimersOf(HWND hwnd) {
-    auto& map = timers().byQtId;
-    for (auto it = map.begin(); it != map.end();) {
-        if (it->second.hwnd == hwnd) {
-            timers().killTimer(it->first);
-            it = map.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void setCursorFor(Window& window, QWidget* widget, UINT mouseMessage) {
-    if (!inputAllowed(window))
-        return;
-    cursorTarget() = widget;
-    SendMessage(window.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(window.hwnd),
-                MAKELPARAM(static_cast<WORD>(HTCLIENT), static_cast<WORD>(mouseMessage)));
 }
 
 } // namespace winsys::qt
@@ -604,181 +524,6 @@ short GetKeyState(int virtualKey) {
         break;
     }
     return down ? static_cast<short>(0x8000) : 0;
-}
-
-UINT SetTimer(HWND hwnd, UINT id, UINT ms, void*) {
-    ensureApplication();
-    if (!find(hwnd) || id == 0)
-        return 0;
-    KillTimer(hwnd, id);
-    int qtId = timers().startTimer(static_cast<int>(std::max<UINT>(ms, 1)));
-    if (qtId == 0)
-        return 0;
-    timers().byQtId[qtId] = TimerHost::Entry{hwnd, id};
-    return id;
-}
-
-BOOL KillTimer(HWND hwnd, UINT id) {
-    auto& map = timers().byQtId;
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        if (it->second.hwnd == hwnd && it->second.id == id) {
-            timers().killTimer(it->first);
-            map.erase(it);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-HHOOK SetWindowsHookEx(int kind, HOOKPROC proc, HINSTANCE, DWORD) {
-    if (kind != WH_MSGFILTER || !proc)
-        return nullptr;
-    static std::uintptr_t next = 1;
-    HHOOK handle = reinterpret_cast<HHOOK>(next++);
-    hooks().insert(hooks().begin(), Hook{proc, handle});
-    return handle;
-}
-
-BOOL UnhookWindowsHookEx(HHOOK hook) {
-    auto& h = hooks();
-    for (auto it = h.begin(); it != h.end(); ++it)
-        if (it->handle == hook) {
-            h.erase(it);
-            return TRUE;
-        }
-    return FALSE;
-}
-
-LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
-    auto& h = hooks();
-    for (std::size_t i = 0; i < h.size(); ++i)
-        if (h[i].handle == hook && i + 1 < h.size())
-            return h[i + 1].proc(code, wParam, lParam);
-    return 0;
-}
-
-BOOL CallMsgFilter(MSG* msg, int code) {
-    if (hooks().empty() || !msg)
-        return FALSE;
-    return hooks().front().proc(code, 0, reinterpret_cast<LPARAM>(msg)) ? TRUE : FALSE;
-}
-
-HCURSOR LoadCursor(HINSTANCE library, const char* name) {
-    ensureApplication();
-    if (!name)
-        return nullptr;
-    std::string key = IS_INTRESOURCE(name)
-                          ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
-                          : std::string(name);
-    auto& map = cursors();
-    auto found = map.find({library, key});
-    if (found != map.end())
-        return reinterpret_cast<HCURSOR>(found->second.get());
-    std::unique_ptr<QCursor> cursor;
-    if (!library && IS_INTRESOURCE(name)) {
-        switch (reinterpret_cast<std::uintptr_t>(name)) {
-        case 32512:
-            cursor = std::make_unique<QCursor>(Qt::ArrowCursor);
-            break;
-        case 32513:
-            cursor = std::make_unique<QCursor>(Qt::IBeamCursor);
-            break;
-        case 32514:
-            cursor = std::make_unique<QCursor>(Qt::WaitCursor);
-            break;
-        case 32515:
-            cursor = std::make_unique<QCursor>(Qt::CrossCursor);
-            break;
-        default:
-            return nullptr;
-        }
-    } else {
-        const ImageResource* res =
-            IS_INTRESOURCE(name)
-                ? findImage(library, ImageKind::Cursor,
-                            static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)))
-                : findImage(library, ImageKind::Cursor, name);
-        if (!res)
-            return nullptr;
-        QImage image = resourceImage(library, ImageKind::Cursor, name, QSize());
-        if (image.isNull())
-            return nullptr;
-        cursor = std::make_unique<QCursor>(QPixmap::fromImage(image), res->hotspotX, res->hotspotY);
-    }
-    HCURSOR handle = reinterpret_cast<HCURSOR>(cursor.get());
-    map[{library, key}] = std::move(cursor);
-    return handle;
-}
-
-HCURSOR SetCursor(HCURSOR cursor) {
-    HCURSOR previous = currentCursor();
-    currentCursor() = cursor;
-    QWidget* target = cursorTarget();
-    if (target && cursor) {
-        for (auto& [key, c] : cursors())
-            if (reinterpret_cast<HCURSOR>(c.get()) == cursor) {
-                target->setCursor(*c);
-                break;
-            }
-    }
-    return previous;
-}
-
-BOOL GetCursorPos(POINT* out) {
-    if (!out)
-        return FALSE;
-    QPoint p = QCursor::pos();
-    *out = POINT{p.x(), p.y()};
-    return TRUE;
-}
-
-HWND SetCapture(HWND hwnd) {
-    Window* previous = windowOf(captureWidget());
-    if (Window* w = find(hwnd); w && w->surface) {
-        w->surface->grabMouse();
-        captureWidget() = w->surface;
-    }
-    return previous ? previous->hwnd : nullptr;
-}
-
-void ReleaseCapture() {
-    if (captureWidget())
-        captureWidget()->releaseMouse();
-    captureWidget() = nullptr;
-}
-
-int GetSystemMetrics(int index) {
-    ensureApplication();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QSize size = screen ? screen->size() : QSize(1024, 768);
-    QStyle* style = QApplication::style();
-    switch (index) {
-    case SM_CXSCREEN:
-        return size.width();
-    case SM_CYSCREEN:
-        return size.height();
-    case SM_CXVSCROLL:
-    case SM_CYHSCROLL:
-        return style->pixelMetric(QStyle::PM_ScrollBarExtent);
-    case SM_CYCAPTION:
-        return style->pixelMetric(QStyle::PM_TitleBarHeight);
-    case SM_CXBORDER:
-    case SM_CYBORDER:
-        return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-    case SM_CXFRAME:
-    case SM_CYFRAME:
-        return std::max(1, style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth));
-    case SM_CXICON:
-    case SM_CYICON:
-        return 32;
-    case SM_CYMENU:
-        return style->pixelMetric(QStyle::PM_MenuBarItemSpacing) +
-               QFontMetrics(QApplication::font()).height() + 8;
-    default:
-        return 0;
-    }
 }
 
 } // namespace winsys

@@ -128,6 +128,9 @@ HWND createWindowWith(const char* className, const char* title, DWORD style, int
                       void* param, const std::function<void(Window&)>& prepare);
 
 LRESULT sendNotify(Window& control, WORD code);
+// Whether the user's input may reach `window`: its top-level window is enabled, and while a
+// progress display pumps its own messages, only that display takes input.
+bool inputAllowed(Window& window);
 // Sends WM_SETCURSOR for the pointer being over `window`.
 void setCursorFor(Window& window, QWidget* widget, UINT mouseMessage);
 
@@ -205,6 +208,8 @@ bool openMenuByKey(Window& window, int virtualKey);
 void detachMenuBar(Window& window);
 void destroyWindowMenus(Window& window);
 HMENU systemMenuFor(Window& window);
+// The popup of the menu `bar` that holds `command`, and the popup's position in its parent.
+bool popupHolding(HMENU bar, UINT command, HMENU& popup, int& position);
 
 // MDI.
 LRESULT mdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -223,7 +228,9 @@ void focusMovedInDialog(Window& dialog, Window& control);
 QFont dialogFont(const std::string& face, int points);
 QSize baseUnitsOf(const QFont& font);
 
-// Timers and hooks.
+// Timers.
 void killTimersOf(HWND hwnd);
+// Whether a WM_TIMER of this timer already waits in the queue: at most one does.
+bool timerMessageWaiting(HWND hwnd, UINT id);
 
 } // namespace winsys::qt
