@@ -197,30 +197,32 @@ namespace {
 
 class WinProgress final : public Progress {
 public:
-    WinProgress(const ProgressRequest& request, WinWindow* owner)
-        : owner_(owner), caption_(request.caption ? request.caption : ""),
-          message_(request.message ? request.message : "") {
-        long total = std::clamp<long>(request.total, 0, INT32_MAX);
-        long step = std::clamp<long>(request.step, 0, INT32_MAX);
-        dialog_ = new WinProgressDialog(
-            static_cast<std::int32_t>(total), static_cast<std::int32_t>(step),
-            GetSysColor(COLOR_HIGHLIGHT), request.caption ? caption_.c_str() : nullptr,
-            request.message ? message_.c_str() : nullptr, owner_);
+    WinProgress(const ProgressRequest& request, std::unique_ptr<WinWindow> owner)
+        : owner_(std::move(owner)), caption_(request.caption ? request.caption : ""),
+          message_(request.message ? request.message : ""), hasCaption_(request.caption),
+          hasMessage_(request.message), total_(std::clamp<long>(request.total, 0, INT32_MAX)),
+          step_(std::clamp<long>(request.step, 0, INT32_MAX)),
+          showAt_(std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(std::max(0, request.showAfterMs))) {
+        if (request.showAfterMs <= 0)
+            show();
     }
     ~WinProgress() override {
-        if (dialog_) {
+        if (dialog_)
             dialog_->EndDialog();
-            delete dialog_;
-        }
-        delete owner_;
     }
     WinProgress(const WinProgress&) = delete;
     WinProgress& operator=(const WinProgress&) = delete;
 
-    bool ready() const { return dialog_ && dialog_->hwnd; }
+    // Whether the display could be made (or is still to come).
+    bool ready() const { return !tried_ || (dialog_ && dialog_->hwnd); }
 
     bool increment(long n) override {
         n = std::clamp<long>(n, INT32_MIN, INT32_MAX);
+        if (!dialog_) {
+            pending_ += n;
+            return false;
+        }
         return dialog_->IncrNumObjects(static_cast<std::int32_t>(n)) != 0;
     }
 
@@ -229,6 +231,10 @@ public:
         // each time costs more than the operation. Once a frame of the screen is as often as
         // anyone can see or click.
         const auto now = std::chrono::steady_clock::now();
+        if (!tried_ && now >= showAt_)
+            show();
+        if (!dialog_ || !dialog_->hwnd)
+            return;
         if (pumped_ && now - lastPump_ < kPumpInterval)
             return;
         pumped_ = true;
@@ -245,19 +251,38 @@ public:
 private:
     static constexpr std::chrono::milliseconds kPumpInterval{16};
 
-    WinWindow* owner_;
-    bool pumped_ = false;
-    std::chrono::steady_clock::time_point lastPump_;
+    void show() {
+        tried_ = true;
+        dialog_ = std::make_unique<WinProgressDialog>(
+            static_cast<std::int32_t>(total_), static_cast<std::int32_t>(step_),
+            GetSysColor(COLOR_HIGHLIGHT), hasCaption_ ? caption_.c_str() : nullptr,
+            hasMessage_ ? message_.c_str() : nullptr, owner_.get());
+        if (pending_ != 0 && dialog_->hwnd)
+            dialog_->IncrNumObjects(
+                static_cast<std::int32_t>(std::clamp<long>(pending_, INT32_MIN, INT32_MAX)));
+        pending_ = 0;
+    }
+
+    std::unique_ptr<WinWindow> owner_;
     std::string caption_;
     std::string message_;
-    WinProgressDialog* dialog_ = nullptr;
+    bool hasCaption_;
+    bool hasMessage_;
+    long total_;
+    long step_;
+    long pending_ = 0;
+    std::chrono::steady_clock::time_point showAt_;
+    bool tried_ = false;
+    bool pumped_ = false;
+    std::chrono::steady_clock::time_point lastPump_;
+    std::unique_ptr<WinProgressDialog> dialog_;
 };
 
 } // namespace
 
 std::unique_ptr<Progress> beginWinProgress(const ProgressRequest& request) {
-    WinWindow* owner = request.owner ? new WinWindow(request.owner) : nullptr;
-    auto progress = std::make_unique<WinProgress>(request, owner);
+    auto owner = request.owner ? std::make_unique<WinWindow>(request.owner) : nullptr;
+    auto progress = std::make_unique<WinProgress>(request, std::move(owner));
     if (!progress->ready())
         return nullptr;
     return progress;

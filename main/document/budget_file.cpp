@@ -101,7 +101,7 @@ int saveBudget(const char* path, winsys::HWND owner) {
     const std::string caption = messages().text(msg::kSaveCaption);
     const std::string message = formatMessage(messages().text(msg::kSaveMessage), {path});
     std::unique_ptr<winsys::Progress> progress = winsys::prompts().beginProgress(
-        {total, total / 10, caption.c_str(), message.c_str(), owner});
+        {total, total / 10, caption.c_str(), message.c_str(), owner, winsys::kProgressShowAfterMs});
     FileSink sink(file);
     RecordWriter out(chosenForm(), sink);
     bool cancelled = false;

@@ -299,8 +299,9 @@ LoadReport loadBudget(const std::uint8_t* data, std::size_t size, const LoadOpti
     const std::string message =
         formatMessage(messages().text(msg::kLoadMessage), {budget().fileName.c_str()});
     const long total = static_cast<long>(size);
-    std::unique_ptr<winsys::Progress> progress = winsys::prompts().beginProgress(
-        {total, total / 10, caption.c_str(), message.c_str(), frame().window});
+    std::unique_ptr<winsys::Progress> progress =
+        winsys::prompts().beginProgress({total, total / 10, caption.c_str(), message.c_str(),
+                                         frame().window, winsys::kProgressShowAfterMs});
 
     Loader loader(data, size, options, report);
     std::optional<ArrivalOrder> arrivalOrder(std::in_place);

@@ -52,12 +52,18 @@ public:
     virtual void pumpMessages() = 0;
 };
 
+// How long an operation runs before its progress display is worth showing.
+inline constexpr int kProgressShowAfterMs = 500;
+
 struct ProgressRequest {
     long total = 0;
     long step = 0;
     const char* caption = nullptr;
     const char* message = nullptr;
     HWND owner = nullptr;
+    // The display appears only once the operation has run this long, so that a quick one
+    // shows (and paints) nothing; 0 shows it at once.
+    int showAfterMs = 0;
 };
 
 class PromptTable {
