@@ -37,7 +37,6 @@ constexpr int kPieHelp = help_contexts::dialogTopic("VARNOLT_PIECHART_DIALOG");
 constexpr int kSelectExpenseCategory = 80; // "Select Expense Category:"
 constexpr int kSelectIncomeCategory = 81;  // "Select Income Category:"
 constexpr int kSelectCategory = 82;        // "You Must Select a Category"
-constexpr int kPieChartTitle = 84;         // "Pie Chart"
 // Room for a four-digit year: 12/31/2095.
 constexpr int kDateChars = 10;
 
@@ -101,7 +100,7 @@ bool PieChartDialog::open() {
     spins = std::make_unique<RangeSpinButtons>(
         dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown});
     PieChartDialogMemory& memory = pieChartDialogMemory();
-    std::string title = messages().text(kPieChartTitle);
+    std::string title = messages().text(msg::kPieChartTitle);
     bool all = true;
     if (PieChartParameters* s = request.settings) {
         enableControl(hdlg, ids::kMemorize, false);

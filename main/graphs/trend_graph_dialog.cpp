@@ -38,7 +38,6 @@ constexpr int kGraphHelp = help_contexts::dialogTopic("VARNOLT_GRAPH_DIALOG");
 constexpr int kSelectExpenseCategory = 80; // "Select Expense Category:"
 constexpr int kSelectIncomeCategory = 81;  // "Select Income Category:"
 constexpr int kSelectCategory = 82;        // "You Must Select a Category"
-constexpr int kTrendGraphTitle = 92;       // "Trend Graph"
 // Room for a four-digit year: 12/2026.
 constexpr int kMonthChars = 7;
 
@@ -123,7 +122,7 @@ bool TrendGraphDialog::open() {
     SendDlgItemMessage(hdlg, ids::kStartMonth, EM_LIMITTEXT, kMonthChars, 0);
     SendDlgItemMessage(hdlg, ids::kEndMonth, EM_LIMITTEXT, kMonthChars, 0);
     const TrendGraphDialogMemory& memory = trendGraphDialogMemory();
-    TrendGraphParameters remembered(messages().text(kTrendGraphTitle));
+    TrendGraphParameters remembered(messages().text(msg::kTrendGraphTitle));
     remembered.rangeStart = memory.startMonth;
     remembered.rangeEnd = memory.endMonth;
     remembered.showExpenses = memory.showExpenses;

@@ -1,0 +1,1 @@
+#include "tests/main/graphs/chart_window_fixture.h"
