@@ -35,11 +35,16 @@ bool PieSeg::TestInSeg(POINT point, HDC hdc) const {
         return false;
     const double lx = static_cast<double>(logical.x);
     const double ly = static_cast<double>(logical.y);
+    // The point's angle in the measure of the end angles (a full turn of kFullTurn), so that a
+    // point on a segment's end ray belongs to that segment.
+    constexpr double kTwoPi = 6.283185307179586;
     double angle = std::atan2(ly, lx);
     if (angle < 0)
-        angle += PieChart::kFullTurn;
+        angle += kTwoPi;
+    angle = angle / kTwoPi * PieChart::kFullTurn;
+    constexpr double kRounding = 1e-9;
     const auto distance = static_cast<std::int64_t>(std::sqrt(lx * lx + ly * ly));
-    return distance <= radius_ && angle <= endAngle_;
+    return distance <= radius_ && angle <= endAngle_ + kRounding;
 }
 
 bool FindGraphSeg(const GraphSegQueue& queue, POINT point, int& category, int& group, HDC hdc) {

@@ -48,7 +48,7 @@ void PieChart::WriteChartData(SIZE size, HDC hdc, std::uint16_t&) {
     SelectObject(hdc, static_cast<HPEN>(GetStockObject(BLACK_PEN)));
     POINT start{r, 0};
     std::int64_t running = 0;
-    bool drawnBefore = false;
+    double previousAngle = 0;
     for (int k = 0; k <= last; ++k) {
         const std::int64_t amount = amounts_[static_cast<std::size_t>(k)];
         if (amount <= 0)
@@ -61,16 +61,18 @@ void PieChart::WriteChartData(SIZE size, HDC hdc, std::uint16_t&) {
             end =
                 POINT{static_cast<int>(r * std::cos(angle)), static_cast<int>(r * std::sin(angle))};
         }
-        // Coinciding rays make a whole circle: right only for a segment that is the whole pie.
-        const bool whole = start.x == end.x && start.y == end.y;
-        if (!whole || (!drawnBefore && k == last)) {
+        // Coinciding rays make a whole circle: right for a segment of more than half the pie
+        // (the whole of it, or nearly), wrong for a sliver.
+        const bool whole =
+            start.x * end.y == start.y * end.x && start.x * end.x + start.y * end.y > 0;
+        if (!whole || angle - previousAngle > kFullTurn / 2) {
             SelectObject(hdc, GetBrushHandle(k));
             Pie(hdc, -r, r, r, -r, static_cast<int>(start.x), static_cast<int>(start.y),
                 static_cast<int>(end.x), static_cast<int>(end.y));
-            drawnBefore = true;
         }
         segments_.Add(std::make_unique<PieSeg>(POINT{cx, cy}, r, angle, k));
         start = end;
+        previousAngle = angle;
     }
     RestoreDC(hdc, saved);
 }
