@@ -91,6 +91,13 @@ TEST_F(ChartCommandTest, ANewGraphGetsAWindowAndARebuildKeepsIt) {
     EXPECT_EQ(pie->kind(), MdiChildWindow::pieChart);
     EXPECT_EQ(names(*pie),
               (std::vector<std::string>{"Rent 50%", "Food 30%", "Auto 15%", "Miscellaneous 5%"}));
+    // A memorized chart without a start date is refused the same way.
+    auto* pieSettings = dynamic_cast<PieChartParameters*>(pie->reportParameters());
+    ASSERT_NE(pieSettings, nullptr);
+    pieSettings->rangeStart = Date();
+    EXPECT_EQ(pieSettings->generate(pie->hwnd), 0);
+    EXPECT_EQ(lastMessage(), "Date Range Invalid");
+    EXPECT_EQ(pie->seriesCount(), 4);
 }
 
 TEST_F(ChartCommandTest, DoubleClickOnABarOpensThatMonthOfItsCategory) {
