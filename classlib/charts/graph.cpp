@@ -190,7 +190,9 @@ void Graph::Print(HDC hdc, std::uint16_t& status) {
     const int band = titleBand_;
     const int margin = axisMargin_;
     WriteToDC(hdc, status, page);
-    if (legendWindow_ && status)
+    // A chart never shown in a window prints the legend it would show, at the top left.
+    const bool legendShown = legendWindow_ || (!legendParent_ && legendWanted);
+    if (legendShown && status)
         PrintLegend(hdc, status, page);
     if (records)
         records->swap(pageRecords);

@@ -65,8 +65,9 @@ public:
     // Draws the whole chart into any device context of the given size. `status` non-zero while
     // drawing may go on; a drawing step that finds it 0 stops.
     void WriteToDC(winsys::HDC hdc, std::uint16_t& status, winsys::SIZE size);
-    // Draws the chart on a printer page (and the legend where the legend window stands). The
-    // hit-test records of the window's last drawing are kept.
+    // Draws the chart on a printer page, and the legend where the legend window stands (at the
+    // top left for a chart that was never shown in a window and wants a legend). The hit-test
+    // records of the window's last drawing are kept.
     void Print(winsys::HDC hdc, std::uint16_t& status);
     // Draws the framed legend on a page of the given size at the legend window's relative
     // place, or at the top left when no window shows the chart.
