@@ -9,6 +9,7 @@
 #include "cli/budget_json.h"
 #include "cli/budget_source.h"
 #include "cli/calendar_command.h"
+#include "cli/chart_command.h"
 #include "cli/daily_command.h"
 #include "cli/exchange_command.h"
 #include "cli/mortgage_command.h"
@@ -48,6 +49,7 @@ constexpr const char* kUsage =
     "                   [--schedule]\n"
     "       varnolt-cli calendar FILE --month YYYY-MM\n"
     "%s"
+    "%s"
     "\n"
     "  dump     writes the whole budget as JSON on standard output\n"
     "  convert  loads IN and saves it as OUT in the form given\n"
@@ -67,10 +69,15 @@ constexpr const char* kUsage =
     "  mortgage the mortgage calculator's payment (and payment schedule) of a loan\n"
     "  calendar the month's grid with the days future transactions fall due, and the list\n"
     "           of them\n"
+    "  chart    the trend bar graph or the category pie chart: data lines (the layout at\n"
+    "           --size, default 640x480) unless a picture is asked for, or with --data;\n"
+    "           --hit X,Y tells what lies under a point; exit 1 for \"Date Range Invalid\"\n"
+    "           or a picture not written\n"
     "%s";
 
 std::string usageText() {
     std::string text = kUsage;
+    text.replace(text.find("%s"), 2, kChartUsage);
     text.replace(text.find("%s"), 2, kExchangeUsage);
     text.replace(text.find("%s"), 2, kExchangeHelp);
     return text;
@@ -177,6 +184,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         return args[0] == "calendar" ? runCalendar(rest, out, err) : runMortgage(rest, out, err);
     }
+    if (!args.empty() && args[0] == "chart")
+        return runChart({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args[0] == "search") {
         SearchRequest search;
         std::string problem;

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include "cli/chart_output.h"
 #include "cli/commands.h"
 #include "cli/pdf_output.h"
 #include "main/document/program_state.h"
@@ -41,8 +42,11 @@ std::vector<std::string> moduleCandidates() {
 
 } // namespace
 
-int printReportPdf(const ReportItems& items, const std::string& path, std::ostream& err) {
-    // The module is never closed: the Qt application it makes lives until the program ends.
+namespace {
+
+// The drawing module, opened once; null after a line on `err` when it cannot be loaded. It is
+// never closed: the Qt application it makes lives until the program ends.
+void* openDrawingModule(std::ostream& err) {
     void* module = nullptr;
     std::string why;
     for (const std::string& candidate : moduleCandidates()) {
@@ -54,15 +58,40 @@ int printReportPdf(const ReportItems& items, const std::string& path, std::ostre
         if (!module)
             why = ::dlerror();
     }
-    auto* print =
-        module ? reinterpret_cast<int (*)(const PdfRequest*)>(::dlsym(module, kPdfEntry)) : nullptr;
-    if (!print) {
+    if (!module) {
         err << "varnolt-cli: the PDF output (" << kModuleFile << ") cannot be loaded";
         if (!why.empty())
             err << ": " << why;
         err << '\n';
-        return kExitUnreadable;
     }
+    return module;
+}
+
+template <typename Entry>
+Entry* entryOf(const char* name, std::ostream& err) {
+    void* module = openDrawingModule(err);
+    if (!module)
+        return nullptr;
+    auto* entry = reinterpret_cast<Entry*>(::dlsym(module, name));
+    if (!entry)
+        err << "varnolt-cli: the PDF output (" << kModuleFile << ") cannot be loaded: " << name
+            << " is missing\n";
+    return entry;
+}
+
+} // namespace
+
+int printReportPdf(const ReportItems& items, const std::string& path, std::ostream& err) {
+    auto* print = entryOf<int(const PdfRequest*)>(kPdfEntry, err);
+    if (!print)
+        return kExitUnreadable;
     const PdfRequest request{&items, path.c_str(), messages().text(msg::kReportDocumentName), &err};
     return print(&request);
+}
+
+int drawChart(const ChartRequest& request, std::ostream& err) {
+    auto* draw = entryOf<int(const ChartRequest*)>(kChartEntry, err);
+    if (!draw)
+        return kExitUnreadable;
+    return draw(&request);
 }

@@ -96,6 +96,10 @@ inline constexpr int kOverBudget = 68; // "Warning - Monthly Budget Exceeded for
 inline constexpr int kNewCategoryNameRequired = 69; // "New Category Name Required"
 inline constexpr int kCategoriesNotSelected = 70;   // "Categories not Selected"
 inline constexpr int kSelectFileToImport = 73;      // "Select File to Import"
+inline constexpr int kMiscellaneous = 83;           // "Miscellaneous"
+inline constexpr int kPieChartTitle = 84;           // "Pie Chart"
+inline constexpr int kDateRangeInvalid = 91;        // "Date Range Invalid"
+inline constexpr int kTrendGraphTitle = 92;         // "Trend Graph"
 inline constexpr int kBalance = 100;                // "Balance"
 inline constexpr int kAmountMissing = 103;          // "Amount Missing"
 inline constexpr int kReconcileMenu = 104;          // "R&econcile"
@@ -132,6 +136,8 @@ inline constexpr int kInterestIncome = 224;       // "Interest Income for %s"
 inline constexpr int kInterestDuplicate =
     225;                              // "Unable to define %s for %s - Duplicate description"
 inline constexpr int kTransfer = 240; // "Transfer"
+inline constexpr int kTotalOf = 241;  // "Total %s"
+inline constexpr int kExpenses = 242; // "Expenses"
 } // namespace msg
 
 // One argument of a message text's "%" fields.

@@ -7,12 +7,6 @@
 #include "main/document/program_state.h"
 #include "main/document/report_parameters.h"
 
-namespace {
-
-constexpr int kDrillOffset = 5;
-
-} // namespace
-
 bool recordStillListed(const BudgetRecord* record, std::int16_t id) {
     if (!record)
         return false;

@@ -6,6 +6,9 @@
 
 // The item actions the report generators attach to their lines.
 
+// A report opened from a click has its top-left corner this far right of and below the point.
+inline constexpr int kDrillOffset = 5;
+
 // Whether `record` is still a record of the budget, with the id it had when `item` was made.
 // A line can outlive its record (deleted since, or the budget reloaded): then it must not be
 // touched, not even to ask it its type.

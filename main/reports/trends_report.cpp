@@ -31,7 +31,6 @@ constexpr int kNameColumn = 3;
 constexpr int kLabelColumn = 25;
 constexpr int kFirstMonthColumn = 50;
 constexpr int kMonthColumnWidth = 20;
-constexpr int kDrillOffset = 5;
 
 using MonthSums = std::array<std::int64_t, kMaxMonths>;
 

@@ -6,6 +6,7 @@
 #include "main/document/budget_lock.h"
 #include "main/document/program_state.h"
 #include "main/exchange/exchange_commands.h"
+#include "main/graphs/install.h"
 #include "main/reports/install.h"
 #include "main/reports/report_font.h"
 #include "main/shell/frame_window.h"
@@ -263,6 +264,7 @@ int VarnoltMain(const std::string& commandLine, int show) {
     installHelpWindow();
     installDialogs();
     installReports();
+    installGraphs();
     installExchangeCommands();
     installTools();
     if (!startVarnolt(commandLine, show)) {
