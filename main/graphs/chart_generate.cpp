@@ -33,9 +33,8 @@ int showChart(std::unique_ptr<Chart> chart, HWND window, Make make) {
         return 0;
     }
     std::unique_ptr<ChartWindow> made = make(*frameWindow, std::move(chart));
-    ChartWindow* shown = made.release();
-    // openChild deletes the window when it cannot be made.
-    if (!shown->create())
+    ChartWindow* shown = ChartWindow::open(std::move(made));
+    if (!shown)
         return 0;
     shown->adoptSettings();
     return 1;

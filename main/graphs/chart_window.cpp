@@ -40,19 +40,18 @@ ChartWindow::ChartWindow(FrameWindow* frameWindow, const char* classNameText, co
 ChartWindow::~ChartWindow() {
     // The chart's legend is a child of this window: it goes first.
     chart_.reset();
-    if (ownsSettings_)
-        delete settings_;
 }
 
 void ChartWindow::adoptSettings() {
-    ownsSettings_ = settings_ != nullptr;
+    ownedSettings_.reset(settings_);
 }
 
-bool ChartWindow::create() {
-    FrameWindow* owner = frame;
+ChartWindow* ChartWindow::open(std::unique_ptr<ChartWindow> window) {
+    FrameWindow* owner = window ? window->frame : nullptr;
     if (!owner)
-        return false;
-    return owner->openChild(this, className);
+        return nullptr;
+    const char* windowClass = window->className;
+    return static_cast<ChartWindow*>(owner->openChild(std::move(window), windowClass));
 }
 
 ChartWindow* ChartWindow::fromHandle(HWND window) {

@@ -28,9 +28,9 @@ public:
 
     // The window deletes the settings when it is destroyed.
     void adoptSettings();
-    // Made in the frame where the system places it; false when it could not be made (the
-    // window object is then gone).
-    bool create();
+    // Made in the frame where the system places it, which keeps it; null when it could not be
+    // made (the window object is then gone).
+    static ChartWindow* open(std::unique_ptr<ChartWindow> window);
 
     // A rebuilt chart in place of the old one, shown at the next painting.
     void replaceChart(std::unique_ptr<Graph> chart);
@@ -68,7 +68,7 @@ protected:
 
 private:
     ReportParameters* settings_ = nullptr;
-    bool ownsSettings_ = false;
+    std::unique_ptr<ReportParameters> ownedSettings_;
     std::unique_ptr<Graph> chart_;
 };
 

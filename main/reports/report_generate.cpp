@@ -58,9 +58,8 @@ int showWindow(ReportWindow& target, std::unique_ptr<ReportWindow>& made, int x,
         target.refreshView();
         return 1;
     }
-    ReportWindow* shown = made.release();
-    // openChild deletes the window when it cannot be made.
-    if (!shown->create(x, y))
+    ReportWindow* shown = ReportWindow::open(std::move(made), x, y);
+    if (!shown)
         return 0;
     shown->adoptSettings();
     return 1;

@@ -59,18 +59,15 @@ ReportWindow::ReportWindow(FrameWindow* frameWindow, const char* caption,
     measure();
 }
 
-ReportWindow::~ReportWindow() {
-    if (ownsSettings_)
-        delete settings_;
-}
+ReportWindow::~ReportWindow() = default;
 
 void ReportWindow::adoptSettings() {
-    ownsSettings_ = settings_ != nullptr;
+    ownedSettings_.reset(settings_);
 }
 
 void ReportWindow::releaseSettings() {
+    (void)ownedSettings_.release();
     settings_ = nullptr;
-    ownsSettings_ = false;
 }
 
 ReportWindow* ReportWindow::fromHandle(HWND window) {
@@ -144,19 +141,21 @@ void ReportWindow::refreshView() {
     setScrollRanges();
 }
 
-bool ReportWindow::create(int x, int y) {
-    FrameWindow* owner = frame;
+ReportWindow* ReportWindow::open(std::unique_ptr<ReportWindow> window, int x, int y) {
+    FrameWindow* owner = window ? window->frame : nullptr;
     if (!owner)
-        return false;
-    scroll_.maxRow = items_.maxRow();
-    scroll_.maxColumn = items_.maxColumn();
+        return nullptr;
+    const ReportItems& items = window->items_;
+    window->scroll_.maxRow = items.maxRow();
+    window->scroll_.maxColumn = items.maxColumn();
     const DWORD scrollBars = WS_VSCROLL | WS_HSCROLL;
     if (x == kSystemPlaced)
-        return owner->openChild(this, kClassName, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, scrollBars);
-    int width = items_.maxColumn() * columnWidth_ + 2 * GetSystemMetrics(SM_CXFRAME) +
+        return static_cast<ReportWindow*>(
+            owner->openChild(std::move(window), kClassName, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, scrollBars));
+    int width = items.maxColumn() * window->columnWidth_ + 2 * GetSystemMetrics(SM_CXFRAME) +
                 GetSystemMetrics(SM_CXVSCROLL);
-    int height = items_.maxRow() * lineHeight_ + 2 * GetSystemMetrics(SM_CYFRAME) +
+    int height = items.maxRow() * window->lineHeight_ + 2 * GetSystemMetrics(SM_CYFRAME) +
                  GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYHSCROLL);
     RECT area{};
     GetClientRect(owner->mdiClient(), &area);
@@ -176,11 +175,12 @@ bool ReportWindow::create(int x, int y) {
             height = areaHeight;
         }
     }
-    if (auto* placed = dynamic_cast<TransactionReportParameters*>(settings_)) {
+    if (auto* placed = dynamic_cast<TransactionReportParameters*>(window->settings_)) {
         placed->windowX = static_cast<std::int16_t>(x);
         placed->windowY = static_cast<std::int16_t>(y);
     }
-    return owner->openChild(this, kClassName, x, y, width, height, scrollBars);
+    return static_cast<ReportWindow*>(
+        owner->openChild(std::move(window), kClassName, x, y, width, height, scrollBars));
 }
 
 Date ReportWindow::referenceMonth(int) const {

@@ -63,9 +63,9 @@ public:
     void refreshView();
     ItemMetrics itemMetrics() const;
     // Creates the window in the frame at (x, y) with the size the report needs, fitted into the
-    // frame's client area, or where the system places it when x is -32768; false when it could
-    // not be made (the window object is then gone).
-    bool create(int x, int y);
+    // frame's client area, or where the system places it when x is -32768; the frame keeps it.
+    // Null when it could not be made (the window object is then gone).
+    static ReportWindow* open(std::unique_ptr<ReportWindow> window, int x, int y);
 
     // The month a trends report counts from.
     virtual Date referenceMonth(int months) const;
@@ -96,7 +96,7 @@ private:
     void afterScroll(bool moved, bool lineStep);
 
     ReportParameters* settings_ = nullptr;
-    bool ownsSettings_ = false;
+    std::unique_ptr<ReportParameters> ownedSettings_;
     ReportItems items_;
     ReportScroll scroll_;
     const ReportFont* font_ = nullptr;

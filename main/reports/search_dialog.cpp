@@ -148,9 +148,8 @@ int showResults(const std::vector<Transaction*>& hits) {
         return 0;
     buildSearchResults(hits, made->items());
     made->items().trim();
-    // create deletes the window when it cannot be made.
-    return made.release()->create(TransactionReportParameters::kSystemPlaced,
-                                  TransactionReportParameters::kSystemPlaced)
+    return ReportWindow::open(std::move(made), TransactionReportParameters::kSystemPlaced,
+                              TransactionReportParameters::kSystemPlaced)
                ? 1
                : 0;
 }

@@ -1,5 +1,7 @@
 #include "main/shell/application.h"
 
+#include <memory>
+
 #include "classlib/framework/progress_dialog.h"
 #include "main/dialogs/install.h"
 #include "main/document/budget_file.h"
@@ -147,6 +149,15 @@ std::string commandLineOf(int argc, char** argv) {
     return line;
 }
 
+namespace {
+
+// The frame window object lives as long as the run; the shell's state points at it.
+struct FrameOwner {
+    std::unique_ptr<FrameWindow> window;
+};
+
+} // namespace
+
 bool startVarnolt(const std::string& commandLine, int show) {
     qt::ensureApplication();
     ShellState& s = shell();
@@ -167,17 +178,19 @@ bool startVarnolt(const std::string& commandLine, int show) {
     readSettings();
     shell().helpHook = SetWindowsHookEx(WH_MSGFILTER, helpMessageFilter, nullptr, 0);
 
-    auto* frameWindow = new FrameWindow(s.resources, messages().text(msg::kCaption));
+    std::unique_ptr<FrameWindow>& owned = programPart<FrameOwner>().window;
+    owned = std::make_unique<FrameWindow>(s.resources, messages().text(msg::kCaption));
+    FrameWindow* frameWindow = owned.get();
     s.frame = frameWindow;
     if (!frameWindow->currentMenu() && !frameWindow->menuAt(0)) {
-        delete frameWindow;
+        owned.reset();
         s.frame = nullptr;
         closeSplash();
         return false;
     }
     frameWindow->menu = frameWindow->menuAt(FrameWindow::mainMenu);
     if (!frameWindow->Create(CW_USEDEFAULT, 0, 900, 640)) {
-        delete frameWindow;
+        owned.reset();
         s.frame = nullptr;
         closeSplash();
         return false;
@@ -238,7 +251,7 @@ void endVarnolt() {
     if (s.frame) {
         if (s.frame->hwnd && IsWindow(s.frame->hwnd))
             DestroyWindow(s.frame->hwnd);
-        delete s.frame;
+        programPart<FrameOwner>().window.reset();
         s.frame = nullptr;
     }
     if (shell().helpHook)

@@ -210,9 +210,9 @@ MdiChildWindow* FrameWindow::activeChild() const {
     const HWND active = hwndFromWord(LOWORD(answer));
     if (!active)
         return nullptr;
-    for (MdiChildWindow* child : children_)
+    for (const auto& child : children_)
         if (child->hwnd == active)
-            return child;
+            return child.get();
     return nullptr;
 }
 
@@ -221,39 +221,53 @@ LRESULT FrameWindow::sendToClient(UINT message, WPARAM wParam, LPARAM lParam) co
 }
 
 void FrameWindow::closeAllChildren() {
-    const std::vector<MdiChildWindow*> open = children_;
-    for (MdiChildWindow* child : open)
+    for (MdiChildWindow* child : children())
         sendToClient(WM_MDIDESTROY, reinterpret_cast<WPARAM>(child->hwnd), 0);
 }
 
-bool FrameWindow::openChild(MdiChildWindow* child, const char* childClass, int x, int y, int width,
-                            int height, DWORD childStyle) {
+MdiChildWindow* FrameWindow::openChild(std::unique_ptr<MdiChildWindow> child,
+                                       const char* childClass, int x, int y, int width, int height,
+                                       DWORD childStyle) {
     if (!child) {
         showMessage(msg::kInsufficientStorage, MB_ICONSTOP);
-        return false;
+        return nullptr;
     }
-    children_.push_back(child);
+    MdiChildWindow* opened = child.get();
+    children_.push_back(std::move(child));
     MDICREATESTRUCT mcs;
     mcs.szClass = childClass;
-    mcs.szTitle = child->title;
+    mcs.szTitle = opened->title;
     mcs.hOwner = instance;
-    mcs.lParam = reinterpret_cast<LPARAM>(child);
+    mcs.lParam = reinterpret_cast<LPARAM>(opened);
     mcs.x = x;
     mcs.y = y;
     mcs.cx = width;
     mcs.cy = height;
     mcs.style = childStyle;
     if (!sendToClient(WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs))) {
-        removeChild(child);
-        delete child;
+        releaseChild(opened);
         showMessage(msg::kInsufficientStorage, MB_ICONSTOP);
-        return false;
+        return nullptr;
     }
-    return true;
+    return opened;
 }
 
-void FrameWindow::removeChild(MdiChildWindow* child) {
-    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+std::unique_ptr<MdiChildWindow> FrameWindow::releaseChild(MdiChildWindow* child) {
+    const auto found = std::find_if(children_.begin(), children_.end(),
+                                    [child](const auto& kept) { return kept.get() == child; });
+    if (found == children_.end())
+        return nullptr;
+    std::unique_ptr<MdiChildWindow> released = std::move(*found);
+    children_.erase(found);
+    return released;
+}
+
+std::vector<MdiChildWindow*> FrameWindow::children() const {
+    std::vector<MdiChildWindow*> open;
+    open.reserve(children_.size());
+    for (const auto& child : children_)
+        open.push_back(child.get());
+    return open;
 }
 
 bool FrameWindow::saveIfWanted(int question, bool cancel) {
@@ -591,7 +605,7 @@ void FrameWindow::command(int id) {
         return;
     case cmd::kShowIcons:
         toggle(o.showIcons, id);
-        for (MdiChildWindow* child : children_)
+        for (const auto& child : children_)
             InvalidateRect(child->hwnd, nullptr, TRUE);
         return;
     case cmd::kToolbar:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,13 +41,16 @@ public:
     winsys::LRESULT sendToClient(winsys::UINT message, winsys::WPARAM wParam,
                                  winsys::LPARAM lParam) const;
     void closeAllChildren();
-    // Adds a child that has been created; false (after "Insufficient Storage") otherwise. The
-    // place and the extra window style are the MDI creation's (the system places by default).
-    bool openChild(MdiChildWindow* child, const char* childClass, int x = winsys::CW_USEDEFAULT,
-                   int y = winsys::CW_USEDEFAULT, int width = winsys::CW_USEDEFAULT,
-                   int height = winsys::CW_USEDEFAULT, winsys::DWORD childStyle = 0);
-    void removeChild(MdiChildWindow* child);
-    const std::vector<MdiChildWindow*>& children() const { return children_; }
+    // Creates the child's window and keeps the child until its window is destroyed; null (after
+    // "Insufficient Storage", the child gone) when it cannot be made. The place and the extra
+    // window style are the MDI creation's (the system places by default).
+    MdiChildWindow* openChild(std::unique_ptr<MdiChildWindow> child, const char* childClass,
+                              int x = winsys::CW_USEDEFAULT, int y = winsys::CW_USEDEFAULT,
+                              int width = winsys::CW_USEDEFAULT, int height = winsys::CW_USEDEFAULT,
+                              winsys::DWORD childStyle = 0);
+    // Gives up the child whose window is going.
+    std::unique_ptr<MdiChildWindow> releaseChild(MdiChildWindow* child);
+    std::vector<MdiChildWindow*> children() const;
 
     // Opens a budget file as File Open does; false when it was not opened.
     bool openFile(const char* path);
@@ -100,7 +104,7 @@ private:
     // popups of the two chart menus.
     std::array<winsys::HMENU, kMenuCount> reconcilePopups_{};
     std::array<winsys::HMENU, kMenuCount> stylePopups_{};
-    std::vector<MdiChildWindow*> children_;
+    std::vector<std::unique_ptr<MdiChildWindow>> children_;
     winsys::LOGFONT screenFont_{};
     int clientWidth_ = 0;
     int clientHeight_ = 0;

@@ -73,11 +73,10 @@ LRESULT VNCHILDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         child->prepareForRemoval();
         SetWindowLong(hwnd, 0, 0);
-        if (frame)
-            frame->removeChild(child);
-        delete child;
-        if (frame)
+        if (frame) {
+            frame->releaseChild(child).reset();
             frame->switchMenu();
+        }
         return 0;
     case WM_MOVE:
         child->HandleCommon(message, wParam, lParam);

@@ -399,8 +399,7 @@ void CalendarWindow::newTransaction() {
 }
 
 void openCalendar(FrameWindow& frameWindow) {
-    auto* calendar = new CalendarWindow(&frameWindow, Date());
-    // openChild deletes the window when it cannot be made.
-    frameWindow.openChild(calendar, CalendarWindow::kClassName, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, CW_USEDEFAULT, WS_VSCROLL);
+    frameWindow.openChild(std::make_unique<CalendarWindow>(&frameWindow, Date()),
+                          CalendarWindow::kClassName, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, WS_VSCROLL);
 }

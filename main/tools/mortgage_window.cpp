@@ -72,9 +72,8 @@ void showSchedule(const MortgageLoan& loan, std::int32_t payment) {
     if (window->reserveItems())
         buildMortgageSchedule(loan, payment, texts, window->items());
     window->items().trim();
-    // The window deletes itself when it cannot be made.
-    window.release()->create(TransactionReportParameters::kSystemPlaced,
-                             TransactionReportParameters::kSystemPlaced);
+    ReportWindow::open(std::move(window), TransactionReportParameters::kSystemPlaced,
+                       TransactionReportParameters::kSystemPlaced);
 }
 
 void closeCalculator(HWND calculator);

@@ -40,8 +40,8 @@ QString withoutMnemonic(const QString& text) {
 }
 
 std::vector<std::string> directoryLines(UINT attributes, const char* pattern) {
-    QString spec = toQt(pattern ? pattern : "*.*");
-    QFileInfo info(spec);
+    QString wanted = toQt(pattern ? pattern : "*.*");
+    QFileInfo info(wanted);
     QDir dir = info.dir();
     QString filter = info.fileName().isEmpty() ? "*" : info.fileName();
     if (filter == "*.*")

@@ -1,6 +1,7 @@
 #include "main/shell/frame_window.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <filesystem>
 #include <string>
@@ -203,8 +204,8 @@ TEST_F(FrameTest, SwitchesKeepTheirCheckMarksAcrossMenus) {
     EXPECT_TRUE(checked(frameWindow().currentMenu(), cmd::kAutoSave));
     send(cmd::kAutoSave);
     EXPECT_FALSE(options().autoSave);
-    auto* graph = new TestChild(&frameWindow(), MdiChildWindow::barGraph);
-    ASSERT_TRUE(frameWindow().openChild(graph, "VARNOLT:GRAPH"));
+    ASSERT_TRUE(frameWindow().openChild(
+        std::make_unique<TestChild>(&frameWindow(), MdiChildWindow::barGraph), "VARNOLT:GRAPH"));
     pump();
     frameWindow().switchMenu();
     EXPECT_EQ(frameWindow().currentMenu(), frameWindow().menuAt(FrameWindow::graphMenu));
@@ -229,8 +230,8 @@ TEST_F(FrameTest, MenuEnablingFollowsTheDocumentAndWhatIsBuilt) {
     EXPECT_TRUE(grayed(cmd::kViewAccounts)); // view accounts: none yet, and nothing installed
     budget().modified = true;
     EXPECT_FALSE(grayed(cmd::kFileSave));
-    auto* report = new TestChild(&frameWindow(), MdiChildWindow::report);
-    ASSERT_TRUE(frameWindow().openChild(report, "VARNOLT:REPORT"));
+    ASSERT_TRUE(frameWindow().openChild(
+        std::make_unique<TestChild>(&frameWindow(), MdiChildWindow::report), "VARNOLT:REPORT"));
     pump();
     EXPECT_FALSE(grayed(cmd::kPrint));
 }
