@@ -9,6 +9,7 @@
 #include "cli/budget_json.h"
 #include "cli/budget_source.h"
 #include "cli/calendar_command.h"
+#include "cli/cheques_command.h"
 #include "cli/daily_command.h"
 #include "cli/exchange_command.h"
 #include "cli/mortgage_command.h"
@@ -48,6 +49,7 @@ constexpr const char* kUsage =
     "                   [--schedule]\n"
     "       varnolt-cli calendar FILE --month YYYY-MM\n"
     "%s"
+    "%s"
     "\n"
     "  dump     writes the whole budget as JSON on standard output\n"
     "  convert  loads IN and saves it as OUT in the form given\n"
@@ -67,11 +69,14 @@ constexpr const char* kUsage =
     "  mortgage the mortgage calculator's payment (and payment schedule) of a loan\n"
     "  calendar the month's grid with the days future transactions fall due, and the list\n"
     "           of them\n"
+    "%s"
     "%s";
 
 std::string usageText() {
     std::string text = kUsage;
+    text.replace(text.find("%s"), 2, kChequesUsage);
     text.replace(text.find("%s"), 2, kExchangeUsage);
+    text.replace(text.find("%s"), 2, kChequesHelp);
     text.replace(text.find("%s"), 2, kExchangeHelp);
     return text;
 }
@@ -177,6 +182,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         return args[0] == "calendar" ? runCalendar(rest, out, err) : runMortgage(rest, out, err);
     }
+    if (!args.empty() && args[0] == "cheques")
+        return runCheques({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args[0] == "search") {
         SearchRequest search;
         std::string problem;

@@ -41,7 +41,7 @@ std::vector<std::string> moduleCandidates() {
 
 } // namespace
 
-int printReportPdf(const ReportItems& items, const std::string& path, std::ostream& err) {
+void* pdfModuleEntry(const char* entry, std::ostream& err) {
     // The module is never closed: the Qt application it makes lives until the program ends.
     void* module = nullptr;
     std::string why;
@@ -54,15 +54,20 @@ int printReportPdf(const ReportItems& items, const std::string& path, std::ostre
         if (!module)
             why = ::dlerror();
     }
-    auto* print =
-        module ? reinterpret_cast<int (*)(const PdfRequest*)>(::dlsym(module, kPdfEntry)) : nullptr;
-    if (!print) {
+    void* found = module ? ::dlsym(module, entry) : nullptr;
+    if (!found) {
         err << "varnolt-cli: the PDF output (" << kModuleFile << ") cannot be loaded";
         if (!why.empty())
             err << ": " << why;
         err << '\n';
-        return kExitUnreadable;
     }
+    return found;
+}
+
+int printReportPdf(const ReportItems& items, const std::string& path, std::ostream& err) {
+    auto* print = reinterpret_cast<int (*)(const PdfRequest*)>(pdfModuleEntry(kPdfEntry, err));
+    if (!print)
+        return kExitUnreadable;
     const PdfRequest request{&items, path.c_str(), messages().text(msg::kReportDocumentName), &err};
     return print(&request);
 }
