@@ -1,6 +1,7 @@
 #include "main/shell/application.h"
 
 #include "classlib/framework/progress_dialog.h"
+#include "main/checks/install.h"
 #include "main/dialogs/install.h"
 #include "main/document/budget_file.h"
 #include "main/document/budget_lock.h"
@@ -265,6 +266,7 @@ int VarnoltMain(const std::string& commandLine, int show) {
     installReports();
     installExchangeCommands();
     installTools();
+    installChecks();
     if (!startVarnolt(commandLine, show)) {
         endVarnolt();
         return 0;
