@@ -217,6 +217,14 @@ BOOL CHECKAREADIALOGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
                      makeWithParameter<AreaDialog, CheckAreaRequest>);
 }
 
+HWND newestCheckLayoutDialog() {
+    return openDialogs().newestWindow<LayoutDialog>();
+}
+
+HWND newestCheckAreaDialog() {
+    return openDialogs().newestWindow<AreaDialog>();
+}
+
 int editCheckLayout(HWND owner, const char* name, CheckLayout& layout) {
     registerCheckClasses();
     CheckDialogRequest request{name ? name : "", &layout};

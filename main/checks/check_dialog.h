@@ -54,6 +54,10 @@ struct CheckAreaRequest {
 winsys::BOOL CHECKAREADIALOGPROC(winsys::HWND dialog, winsys::UINT message, winsys::WPARAM wParam,
                                  winsys::LPARAM lParam);
 
+// The layout and area dialogs open last, if any.
+winsys::HWND newestCheckLayoutDialog();
+winsys::HWND newestCheckAreaDialog();
+
 // Opens the layout dialog over `owner` for the account named `name`; 1 when `layout` was
 // changed.
 int editCheckLayout(winsys::HWND owner, const char* name, CheckLayout& layout);
