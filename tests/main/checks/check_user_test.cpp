@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "main/checks/check_dialog.h"
+#include "main/dialogs/account_dialog.h"
 #include "main/dialogs/transaction_fields.h"
 #include "main/document/account.h"
 #include "main/document/budget_file.h"
@@ -148,6 +150,69 @@ TEST(CheckUser, ANewChequeIsPrintedAfterTheQuestion) {
     }
     EXPECT_TRUE(posted);
     resetProgram();
+}
+
+} // namespace
+
+namespace {
+
+// The account dialog's Checks opens the layout dialog and its area dialog; Esc closes each.
+TEST(CheckUser, EscClosesTheLayoutDialogs) {
+    winsys::qt::ensureApplication();
+    resetProgram();
+    ScopedWinIni ini("[Varnolt]\nToolbar=NO\n[intl]\niMeasure=1\n");
+    winsys::MSG stale;
+    while (winsys::PeekMessage(&stale, nullptr, 0, 0, winsys::PM_REMOVE)) {
+    }
+    UserDriver user;
+    user.then("frame", frameActive, [] { UserDriver::press(Qt::Key_A, Qt::AltModifier); })
+        .then("account menu", UserDriver::menuOpen, [] { UserDriver::press(Qt::Key_N); })
+        .then(
+            "the account dialog", [] { return UserDriver::activeTitle("Define Account"); },
+            [] {
+                EXPECT_TRUE(UserDriver::clickControl(
+                    winsys::GetDlgItem(winsys::GetActiveWindow(), account_ids::kChecks)));
+            })
+        .then(
+            "the layout dialog",
+            [] { return UserDriver::activeTitleStarts("Define Check Attributes for"); },
+            [] {
+                // The To area, picked from the list with the keyboard, then edited.
+                UserDriver::press(Qt::Key_A, Qt::AltModifier);
+            })
+        .then(
+            "the area list",
+            [] { return winsys::GetDlgCtrlID(winsys::GetFocus()) == check_ids::kAreaList; },
+            [] {
+                UserDriver::press(Qt::Key_Down);
+                UserDriver::press(Qt::Key_Down);
+                UserDriver::press(Qt::Key_Down);
+            })
+        .then(
+            "the To area chosen",
+            [] {
+                char text[16] = {};
+                winsys::GetDlgItemText(winsys::GetActiveWindow(), check_ids::kAreaLeft, text,
+                                       sizeof text);
+                return std::string(text) == "100";
+            },
+            [] { UserDriver::press(Qt::Key_V, Qt::AltModifier); })
+        .then(
+            "the area dialog",
+            [] { return UserDriver::activeTitle("Define Check Attributes for Check To Area"); },
+            [] { UserDriver::press(Qt::Key_Escape); })
+        .then(
+            "the layout dialog again",
+            [] { return UserDriver::activeTitleStarts("Define Check Attributes for"); },
+            [] { UserDriver::press(Qt::Key_Escape); })
+        .then(
+            "the account dialog again", [] { return UserDriver::activeTitle("Define Account"); },
+            [] { UserDriver::press(Qt::Key_Escape); })
+        .then("frame again", frameActive, [] { UserDriver::press(Qt::Key_F, Qt::AltModifier); })
+        .then("file menu", UserDriver::menuOpen, [] { UserDriver::press(Qt::Key_X); });
+    VarnoltMain({}, winsys::SW_SHOWNORMAL);
+    EXPECT_EQ(user.stuckAt(), "");
+    EXPECT_TRUE(user.finished());
 }
 
 } // namespace
