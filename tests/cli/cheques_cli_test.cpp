@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,28 @@ TEST_F(ChequesCliTest, RefusalsAndUsage) {
         EXPECT_EQ(run(c.args), c.code) << c.says;
         EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
     }
+}
+
+// The output of a shell command.
+std::string commandOutput(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            text += buffer;
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+TEST_F(ChequesCliTest, PdfPrintsAPagePerCheque) {
+    const std::string pdf = folder_ + "/cheques.pdf";
+    ASSERT_EQ(run({"cheques", budgetFile_, "--to", "102", "--pdf", pdf}), kExitOk) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_NE(commandOutput("pdfinfo '" + pdf + "'").find("Pages:           3"), std::string::npos);
+    const std::string second = commandOutput("pdftotext -f 3 -l 3 -layout '" + pdf + "' -");
+    for (const char* text : {"Mar 2", "Grocer", "100.25", "One hundred", "25/100"})
+        EXPECT_NE(second.find(text), std::string::npos) << text << "\n" << second;
 }
 
 } // namespace
