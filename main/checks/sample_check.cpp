@@ -138,7 +138,7 @@ LRESULT CHECKDISPLAYPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         paintSample(hwnd);
         return 0;
     case WM_SETCURSOR:
-        SetCursor(cursor(reinterpret_cast<HWND>(wParam) != hwnd));
+        SetCursor(cursor(false));
         return TRUE;
     case kAreaPressed:
         SendMessage(GetParent(hwnd), kCheckAreaClicked, wParam, lParam);
@@ -153,6 +153,9 @@ LRESULT CHECKAREAPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         paintArea(hwnd);
         return 0;
+    case WM_SETCURSOR:
+        SetCursor(cursor(true));
+        return TRUE;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SendMessage(GetParent(hwnd), kAreaPressed,
