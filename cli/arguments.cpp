@@ -60,6 +60,12 @@ bool checkReport(ReportRequest& report, const std::string& by, std::string& prob
 
 } // namespace
 
+std::string isoDateText(const Date& date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
 bool isoDate(const std::string& text, Date& date) {
     int year = 0;
     int month = 0;

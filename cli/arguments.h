@@ -28,3 +28,5 @@ bool parseCommandLine(const std::vector<std::string>& args, CliRequest& request,
 
 // A calendar date written YYYY-MM-DD.
 bool isoDate(const std::string& text, Date& date);
+// The date written YYYY-MM-DD.
+std::string isoDateText(const Date& date);

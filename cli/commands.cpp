@@ -10,6 +10,7 @@
 #include "cli/budget_source.h"
 #include "cli/calendar_command.h"
 #include "cli/chart_command.h"
+#include "cli/cheques_command.h"
 #include "cli/daily_command.h"
 #include "cli/exchange_command.h"
 #include "cli/mortgage_command.h"
@@ -50,6 +51,7 @@ constexpr const char* kUsage =
     "       varnolt-cli calendar FILE --month YYYY-MM\n"
     "%s"
     "%s"
+    "%s"
     "\n"
     "  dump     writes the whole budget as JSON on standard output\n"
     "  convert  loads IN and saves it as OUT in the form given\n"
@@ -73,12 +75,15 @@ constexpr const char* kUsage =
     "           --size, default 640x480) unless a picture is asked for, or with --data;\n"
     "           --hit X,Y tells what lies under a point; exit 1 for \"Date Range Invalid\"\n"
     "           or a picture not written\n"
+    "%s"
     "%s";
 
 std::string usageText() {
     std::string text = kUsage;
     text.replace(text.find("%s"), 2, kChartUsage);
+    text.replace(text.find("%s"), 2, kChequesUsage);
     text.replace(text.find("%s"), 2, kExchangeUsage);
+    text.replace(text.find("%s"), 2, kChequesHelp);
     text.replace(text.find("%s"), 2, kExchangeHelp);
     return text;
 }
@@ -186,6 +191,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (!args.empty() && args[0] == "chart")
         return runChart({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "cheques")
+        return runCheques({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args[0] == "search") {
         SearchRequest search;
         std::string problem;

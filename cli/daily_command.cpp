@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "main/document/account.h"
@@ -19,12 +20,6 @@
 namespace {
 
 constexpr winsys::UINT kRefusal = winsys::MB_OK | winsys::MB_ICONSTOP;
-
-std::string isoDate(const Date& date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
-}
 
 std::string amountText(DollarAmount amount) {
     char text[DollarAmount::kTextSize] = {};
@@ -117,12 +112,12 @@ void bringAllDue(const Date& day, bool cancel, std::ostream& out) {
         if (!::bringDue(*first, list))
             break;
         // A future transaction that was to happen once has left the budget.
-        const std::string next = listed(list, first) ? isoDate(first->date) : "none";
+        const std::string next = listed(list, first) ? isoDateText(first->date) : "none";
         if (accepted)
-            out << "brought " << isoDate(today()) << ' ' << description << ' ' << amount;
+            out << "brought " << isoDateText(today()) << ' ' << description << ' ' << amount;
         else
             out << "cancelled " << description << ' ' << amount;
-        out << " due " << isoDate(due) << " next " << next << '\n';
+        out << " due " << isoDateText(due) << " next " << next << '\n';
     }
     dialogs().editRecord = nullptr;
 }
@@ -141,8 +136,8 @@ void creditAllInterest(std::ostream& out) {
             continue;
         const auto& credit = static_cast<const Transaction&>(*record);
         const Account* account = b.findAccount(credit.accountId);
-        out << "interest " << isoDate(credit.date) << ' ' << quoted(account ? account->name : "")
-            << ' ' << amountText(credit.amount) << '\n';
+        out << "interest " << isoDateText(credit.date) << ' '
+            << quoted(account ? account->name : "") << ' ' << amountText(credit.amount) << '\n';
     }
 }
 

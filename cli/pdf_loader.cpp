@@ -67,22 +67,21 @@ void* openDrawingModule(std::ostream& err) {
     return module;
 }
 
-template <typename Entry>
-Entry* entryOf(const char* name, std::ostream& err) {
+} // namespace
+
+void* pdfModuleEntry(const char* entry, std::ostream& err) {
     void* module = openDrawingModule(err);
     if (!module)
         return nullptr;
-    auto* entry = reinterpret_cast<Entry*>(::dlsym(module, name));
-    if (!entry)
-        err << "varnolt-cli: the PDF output (" << kModuleFile << ") cannot be loaded: " << name
+    void* found = ::dlsym(module, entry);
+    if (!found)
+        err << "varnolt-cli: the PDF output (" << kModuleFile << ") cannot be loaded: " << entry
             << " is missing\n";
-    return entry;
+    return found;
 }
 
-} // namespace
-
 int printReportPdf(const ReportItems& items, const std::string& path, std::ostream& err) {
-    auto* print = entryOf<int(const PdfRequest*)>(kPdfEntry, err);
+    auto* print = reinterpret_cast<int (*)(const PdfRequest*)>(pdfModuleEntry(kPdfEntry, err));
     if (!print)
         return kExitUnreadable;
     const PdfRequest request{&items, path.c_str(), messages().text(msg::kReportDocumentName), &err};
@@ -90,7 +89,7 @@ int printReportPdf(const ReportItems& items, const std::string& path, std::ostre
 }
 
 int drawChart(const ChartRequest& request, std::ostream& err) {
-    auto* draw = entryOf<int(const ChartRequest*)>(kChartEntry, err);
+    auto* draw = reinterpret_cast<int (*)(const ChartRequest*)>(pdfModuleEntry(kChartEntry, err));
     if (!draw)
         return kExitUnreadable;
     return draw(&request);

@@ -22,6 +22,9 @@ struct PdfRequest {
 extern "C" int varnolt_print_pdf(const PdfRequest* request);
 inline constexpr char kPdfEntry[] = "varnolt_print_pdf";
 
+// The module's entry `entry`, opening the module on first use; null after a line on `err`.
+void* pdfModuleEntry(const char* entry, std::ostream& err);
+
 // Opens the module and prints `items` to the PDF file `path`; problems on `err`. Returns the
 // exit code.
 int printReportPdf(const ReportItems& items, const std::string& path, std::ostream& err);

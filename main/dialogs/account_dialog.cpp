@@ -129,7 +129,8 @@ void fillFields(HWND dialog, AccountState& state) {
     }
     enableControl(dialog, kChecks,
                   account.kind == Account::kBank && static_cast<bool>(checkLayoutEditor()));
-    state.layout = account.checkLayout ? *account.checkLayout : CheckLayout{};
+    state.layout =
+        account.checkLayout ? *account.checkLayout : defaultCheckLayout(currentCheckUnit());
     state.layoutEdited = false;
 }
 

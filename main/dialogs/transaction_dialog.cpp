@@ -1,5 +1,7 @@
 #include "main/dialogs/transaction_dialog.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -176,7 +178,17 @@ void TransactionDialog::accept(bool split) {
         post(edited, true);
     } else if (options().printChecks && account && account->kind == Account::kBank &&
                work.checkNumber > 0 && account->checkLayout) {
-        work.printCheck(dialog.hwnd);
+        // One cheque pays the whole split: the first row and the parts made from the others.
+        Transaction cheque = work;
+        if (split) {
+            std::int64_t total = work.amount.amount;
+            for (const BudgetRecord* part : splitParts)
+                total += static_cast<const Transaction*>(part)->amount.amount;
+            cheque.amount = DollarAmount(static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
+                                         std::numeric_limits<std::int32_t>::max())));
+        }
+        cheque.printCheck(dialog.hwnd);
     }
     commit(work, split);
     EndDialog(dialog.hwnd, 1);

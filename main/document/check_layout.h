@@ -33,3 +33,13 @@ struct CheckLayout {
 
 static_assert(sizeof(CheckLayout) == CheckLayout::kWordCount * 2 &&
               std::is_trivially_copyable_v<CheckLayout>);
+
+// The unit a layout is measured in: the regional setting "iMeasure" when the values are
+// entered. Nothing is converted when the setting changes later.
+enum class CheckUnit { hundredthInch, millimetre };
+
+// 1 (the default) measures in hundredths of an inch, anything else in millimetres.
+CheckUnit currentCheckUnit();
+
+// The layout of a cheque form the user has not measured yet, in `unit`.
+CheckLayout defaultCheckLayout(CheckUnit unit);

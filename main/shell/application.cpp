@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "classlib/framework/progress_dialog.h"
+#include "main/checks/install.h"
 #include "main/dialogs/install.h"
 #include "main/document/budget_file.h"
 #include "main/document/budget_lock.h"
@@ -280,6 +281,7 @@ int VarnoltMain(const std::string& commandLine, int show) {
     installGraphs();
     installExchangeCommands();
     installTools();
+    installChecks();
     if (!startVarnolt(commandLine, show)) {
         endVarnolt();
         return 0;

@@ -92,13 +92,14 @@ HDC startPrintJob(HWND window, const char* printerName, HINSTANCE resources) {
 
 void finishPrintJob(HWND window, HDC hdc) {
     PrinterState& state = printerState();
+    // Enabled before the box goes, so that the activation the box gives up can return to it.
+    EnableWindow(window, TRUE);
     if (state.printingBox)
         DestroyWindow(state.printingBox);
     state.printingBox = nullptr;
     state.printing = 0;
     if (hdc)
         DeleteDC(hdc);
-    EnableWindow(window, TRUE);
 }
 
 void printWindow(PrintableWindow& window, const char* printerName, HINSTANCE resources) {

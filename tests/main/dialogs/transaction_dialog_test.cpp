@@ -430,4 +430,31 @@ TEST_F(TransactionDialogTest, ANewBankChequeIsOfferedForPrintingOnceWhenAsked) {
     EXPECT_EQ(offered, 1);
 }
 
+TEST_F(TransactionDialogTest, ASplitChequeIsOfferedForTheWholeSplit) {
+    ModalDriver driver;
+    std::int32_t printed = 0;
+    dialogs().printCheck = [&](Transaction& cheque, HWND) {
+        printed = cheque.amount.amount;
+        return 1;
+    };
+    options().printChecks = true;
+    ASSERT_TRUE(checking_->setCheckLayout(CheckLayout{}));
+    Transaction* t = budget().make<Transaction>();
+    HWND dialog = openTransaction(*t);
+    fillExpense(dialog);
+    setText(dialog, kAmount, "100.00");
+    driver.next([] {
+        HWND split = newestSplitDialog();
+        setText(split, split_ids::amount(0), "60.00");
+        setText(split, split_ids::description(1), "Soap");
+        pick(split, split_ids::category(1), "Household");
+        setText(split, split_ids::amount(1), "40.25");
+        command(split, IDOK);
+    });
+    command(dialog, kSplit);
+    ASSERT_TRUE(ended(dialog)) << lastBox();
+    EXPECT_EQ(printed, 10025);
+    EXPECT_EQ(t->amount, DollarAmount(6000)) << "the first row keeps its own amount";
+}
+
 } // namespace
