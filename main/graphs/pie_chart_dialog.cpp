@@ -98,7 +98,8 @@ void PieChartDialog::showAllChoice() {
 bool PieChartDialog::open() {
     const HWND hdlg = hwnd();
     spins = std::make_unique<RangeSpinButtons>(
-        dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown});
+        dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
+        std::array<int, 2>{ids::kStartDate, ids::kEndDate}, stepDay);
     PieChartDialogMemory& memory = pieChartDialogMemory();
     std::string title = messages().text(msg::kPieChartTitle);
     bool all = true;
@@ -186,6 +187,8 @@ void PieChartDialog::accept(bool memorize) {
 
 bool PieChartDialog::command(int id, WORD, HWND) {
     const HWND hdlg = hwnd();
+    if (spins && spins->press(hdlg, id))
+        return true;
     const bool expense = pieChartDialogMemory().showExpenses != 0;
     switch (id) {
     case ids::kExpense:
@@ -198,18 +201,6 @@ bool PieChartDialog::command(int id, WORD, HWND) {
         return true;
     case ids::kAllCategories:
         showAllChoice();
-        return true;
-    case ids::kStartUp:
-        stepDay(hdlg, ids::kStartDate, 1);
-        return true;
-    case ids::kStartDown:
-        stepDay(hdlg, ids::kStartDate, -1);
-        return true;
-    case ids::kEndUp:
-        stepDay(hdlg, ids::kEndDate, 1);
-        return true;
-    case ids::kEndDown:
-        stepDay(hdlg, ids::kEndDate, -1);
         return true;
     case IDOK:
         accept(false);

@@ -117,7 +117,8 @@ void TrendGraphDialog::showTotalChoice() {
 bool TrendGraphDialog::open() {
     const HWND hdlg = hwnd();
     spins = std::make_unique<RangeSpinButtons>(
-        dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown});
+        dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
+        std::array<int, 2>{ids::kStartMonth, ids::kEndMonth}, stepMonth);
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kChartTitleLimit, 0);
     SendDlgItemMessage(hdlg, ids::kStartMonth, EM_LIMITTEXT, kMonthChars, 0);
     SendDlgItemMessage(hdlg, ids::kEndMonth, EM_LIMITTEXT, kMonthChars, 0);
@@ -204,6 +205,8 @@ void TrendGraphDialog::accept(bool memorize) {
 
 bool TrendGraphDialog::command(int id, WORD, HWND) {
     const HWND hdlg = hwnd();
+    if (spins && spins->press(hdlg, id))
+        return true;
     switch (id) {
     case ids::kExpense:
         if (!expense)
@@ -215,18 +218,6 @@ bool TrendGraphDialog::command(int id, WORD, HWND) {
         return true;
     case ids::kTotal:
         showTotalChoice();
-        return true;
-    case ids::kStartUp:
-        stepMonth(hdlg, ids::kStartMonth, 1);
-        return true;
-    case ids::kStartDown:
-        stepMonth(hdlg, ids::kStartMonth, -1);
-        return true;
-    case ids::kEndUp:
-        stepMonth(hdlg, ids::kEndMonth, 1);
-        return true;
-    case ids::kEndDown:
-        stepMonth(hdlg, ids::kEndMonth, -1);
         return true;
     case IDOK:
         accept(false);

@@ -81,7 +81,8 @@ void stepDate(HWND dialog, int id, int days) {
 bool AccountHistoryDialog::open() {
     const HWND hdlg = hwnd();
     spins = std::make_unique<RangeSpinButtons>(
-        dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown});
+        dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
+        std::array<int, 2>{ids::kStartDate, ids::kEndDate}, stepDate);
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);
     SendDlgItemMessage(hdlg, ids::kStartDate, EM_LIMITTEXT, kDateChars, 0);
     SendDlgItemMessage(hdlg, ids::kEndDate, EM_LIMITTEXT, kDateChars, 0);
@@ -165,19 +166,9 @@ void AccountHistoryDialog::accept(bool memorize) {
 
 bool AccountHistoryDialog::command(int id, WORD, HWND) {
     const HWND hdlg = hwnd();
+    if (spins && spins->press(hdlg, id))
+        return true;
     switch (id) {
-    case ids::kStartUp:
-        stepDate(hdlg, ids::kStartDate, 1);
-        return true;
-    case ids::kStartDown:
-        stepDate(hdlg, ids::kStartDate, -1);
-        return true;
-    case ids::kEndUp:
-        stepDate(hdlg, ids::kEndDate, 1);
-        return true;
-    case ids::kEndDown:
-        stepDate(hdlg, ids::kEndDate, -1);
-        return true;
     case IDOK:
         accept(false);
         return true;

@@ -7,7 +7,9 @@
 
 using namespace winsys;
 
-RangeSpinButtons::RangeSpinButtons(WinDialog& dialog, const std::array<int, 4>& ids) {
+RangeSpinButtons::RangeSpinButtons(WinDialog& dialog, const std::array<int, 4>& ids,
+                                   const std::array<int, 2>& fields, RangeStep step)
+    : ids_(ids), fields_(fields), step_(std::move(step)) {
     static constexpr const char* kImages[4] = {"INCREMENT_BUTTON", "DECREMENT_BUTTON",
                                                "INCREMENT_BUTTON", "DECREMENT_BUTTON"};
     for (std::size_t i = 0; i < buttons_.size(); ++i)
@@ -18,6 +20,16 @@ bool RangeSpinButtons::draw(const DRAWITEMSTRUCT& item) const {
     for (const auto& button : buttons_)
         if (button->Draw(&item))
             return true;
+    return false;
+}
+
+bool RangeSpinButtons::press(HWND dialog, int id) const {
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        if (ids_[i] != id)
+            continue;
+        step_(dialog, fields_[i / 2], i % 2 == 0 ? 1 : -1);
+        return true;
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "classlib/framework/controls.h"
@@ -10,16 +11,25 @@
 
 // What the report dialogs share around their start and end fields.
 
+// Moves the date in field `field` one step up (+1) or down (-1).
+using RangeStep = std::function<void(winsys::HWND dialog, int field, int direction)>;
+
 // The up and down buttons beside the start and end fields, in the order start up, start down,
-// end up, end down.
+// end up, end down; `fields` are the start and end fields they step.
 class RangeSpinButtons {
 public:
-    RangeSpinButtons(WinDialog& dialog, const std::array<int, 4>& ids);
+    RangeSpinButtons(WinDialog& dialog, const std::array<int, 4>& ids,
+                     const std::array<int, 2>& fields, RangeStep step);
     // WM_DRAWITEM of one of the buttons; false for another control.
     bool draw(const winsys::DRAWITEMSTRUCT& item) const;
+    // A press of button `id`: its field moves one step; false for another control.
+    bool press(winsys::HWND dialog, int id) const;
 
 private:
     std::array<std::unique_ptr<ODButtonCtl>, 4> buttons_;
+    std::array<int, 4> ids_;
+    std::array<int, 2> fields_;
+    RangeStep step_;
 };
 
 // Shows `date` in field `id` in the short form.

@@ -154,6 +154,14 @@ void remember(const TransactionReportParameters& settings) {
     memory.printerName[sizeof memory.printerName - 1] = '\0';
 }
 
+void stepDate(HWND dialog, int field, int days) {
+    Date date;
+    if (!readDate(dialog, field, date))
+        return;
+    date.add_day(days);
+    writeDateField(dialog, field, date);
+}
+
 } // namespace
 
 bool ReportDialogState::open() {
@@ -161,7 +169,8 @@ bool ReportDialogState::open() {
     ReportDialogState* state = this;
     state->spins = std::make_unique<RangeSpinButtons>(
         state->dialog,
-        std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown});
+        std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
+        std::array<int, 2>{ids::kStartDate, ids::kEndDate}, stepDate);
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);
 
     ReportDialogMemory& memory = reportDialogMemory();
@@ -204,14 +213,6 @@ bool ReportDialogState::open() {
 }
 
 namespace {
-
-void stepDate(HWND dialog, int field, int days) {
-    Date date;
-    if (!readDate(dialog, field, date))
-        return;
-    date.add_day(days);
-    writeDateField(dialog, field, date);
-}
 
 // OK (1) and Memorize (104).
 void accept(HWND dialog, ReportDialogState& state, bool memorize) {
@@ -284,20 +285,10 @@ void accept(HWND dialog, ReportDialogState& state, bool memorize) {
 
 bool ReportDialogState::command(int id, WORD, HWND) {
     const HWND hdlg = hwnd();
+    if (spins && spins->press(hdlg, id))
+        return true;
     ReportDialogState& state = *this;
     switch (id) {
-    case ids::kStartUp:
-        stepDate(hdlg, ids::kStartDate, 1);
-        return true;
-    case ids::kStartDown:
-        stepDate(hdlg, ids::kStartDate, -1);
-        return true;
-    case ids::kEndUp:
-        stepDate(hdlg, ids::kEndDate, 1);
-        return true;
-    case ids::kEndDown:
-        stepDate(hdlg, ids::kEndDate, -1);
-        return true;
     case ids::kScreen:
         showPrinters(hdlg, false);
         return true;

@@ -100,7 +100,8 @@ bool isCategory(const BudgetRecord& record) {
 bool TrendsDialog::open() {
     const HWND hdlg = hwnd();
     spins = std::make_unique<RangeSpinButtons>(
-        dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown});
+        dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
+        std::array<int, 2>{ids::kStartMonth, ids::kEndMonth}, stepMonth);
     SendDlgItemMessage(hdlg, ids::kStartMonth, EM_LIMITTEXT, kMonthChars, 0);
     SendDlgItemMessage(hdlg, ids::kEndMonth, EM_LIMITTEXT, kMonthChars, 0);
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);
@@ -207,19 +208,9 @@ void TrendsDialog::accept(bool memorize) {
 
 bool TrendsDialog::command(int id, WORD, HWND) {
     const HWND hdlg = hwnd();
+    if (spins && spins->press(hdlg, id))
+        return true;
     switch (id) {
-    case ids::kStartUp:
-        stepMonth(hdlg, ids::kStartMonth, 1);
-        return true;
-    case ids::kStartDown:
-        stepMonth(hdlg, ids::kStartMonth, -1);
-        return true;
-    case ids::kEndUp:
-        stepMonth(hdlg, ids::kEndMonth, 1);
-        return true;
-    case ids::kEndDown:
-        stepMonth(hdlg, ids::kEndMonth, -1);
-        return true;
     case IDOK:
         accept(false);
         return true;
