@@ -183,8 +183,7 @@ bool AccountHistoryDialog::command(int id, WORD, HWND) {
 } // namespace
 
 AccountHistoryDialogMemory& accountHistoryDialogMemory() {
-    static AccountHistoryDialogMemory memory;
-    return memory;
+    return programPart<AccountHistoryDialogMemory>();
 }
 
 int openAccountHistoryDialog(AccountHistoryParameters* settings, int flag) {

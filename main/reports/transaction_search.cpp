@@ -144,8 +144,7 @@ TransactionSearch::Result TransactionSearch::step() {
 }
 
 TransactionSearch& transactionSearch() {
-    static TransactionSearch search;
-    return search;
+    return programPart<TransactionSearch>();
 }
 
 void buildSearchResults(const std::vector<Transaction*>& hits, ReportItems& items) {

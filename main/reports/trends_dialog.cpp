@@ -225,8 +225,7 @@ bool TrendsDialog::command(int id, WORD, HWND) {
 } // namespace
 
 TrendsDialogMemory& trendsDialogMemory() {
-    static TrendsDialogMemory memory;
-    return memory;
+    return programPart<TrendsDialogMemory>();
 }
 
 int openTrendsDialog(TrendsParameters* settings, int flag) {
