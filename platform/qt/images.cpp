@@ -32,7 +32,8 @@ QImage resourceImage(HINSTANCE library, ImageKind kind, const char* name, QSize 
         renderer.render(&painter);
         return image;
     }
-    QImage image = QImage::fromData(bytes);
+    // Naming the format keeps Qt from loading every image plugin to guess it.
+    QImage image = QImage::fromData(bytes, "PNG");
     if (image.isNull())
         return {};
     if (!size.isEmpty() && image.size() != size)
