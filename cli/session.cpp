@@ -30,6 +30,16 @@ int CliPrompts::messageBox(winsys::HWND, const char* text, const char*, winsys::
     return answer;
 }
 
+namespace {
+
+bool processEndsWithSession = false;
+
+} // namespace
+
+void endSessionsWithProcess() {
+    processEndsWithSession = true;
+}
+
 CliSession::CliSession(std::ostream& err) {
     auto prompts = std::make_unique<CliPrompts>(err);
     prompts_ = prompts.get();
@@ -39,7 +49,8 @@ CliSession::CliSession(std::ostream& err) {
 }
 
 CliSession::~CliSession() {
-    resetProgram();
+    if (!processEndsWithSession)
+        resetProgram();
     winsys::installPrompts(std::move(previous_));
 }
 

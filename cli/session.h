@@ -37,6 +37,10 @@ private:
     int shown_ = 0;
 };
 
+// The command is the process's last: sessions leave the document they made for the system,
+// which frees a process's memory at once, instead of freeing it record by record.
+void endSessionsWithProcess();
+
 // Installs the console table and a fresh document for one command, and puts both back.
 class CliSession {
 public:
