@@ -8,6 +8,7 @@
 #include "main/dialogs/dialog_engine.h"
 #include "main/document/account.h"
 #include "main/document/dates.h"
+#include "main/document/menu_commands.h"
 #include "main/document/program_state.h"
 #include "main/exchange/export_file.h"
 #include "main/exchange/import_session.h"
@@ -22,12 +23,6 @@
 using namespace winsys;
 
 namespace {
-
-constexpr int kExportCommand = 5;
-constexpr int kImportExportFileCommand = 6;
-constexpr int kImportClipboardCommand = 72;
-constexpr int kImportTextCommand = 73;
-constexpr int kImportQifCommand = 74;
 
 constexpr int kFileTypes = 5;         // the budget file dialog's filter list
 constexpr int kExportFilesType = 3;   // "Export Files(*.EXP)"
@@ -215,10 +210,10 @@ void importQifFile(FrameWindow& frameWindow) {
 
 void installExchangeCommands() {
     auto& commands = shell().commands;
-    commands[kExportCommand] = [](FrameWindow&, int) {
+    commands[cmd::kExport] = [](FrameWindow&, int) {
         DialogBox(shell().resources, "VARNOLT_EXPORT", frame().window, EXPORTPROC);
     };
-    commands[kImportExportFileCommand] = [](FrameWindow& frameWindow, int) {
+    commands[cmd::kImportExportFile] = [](FrameWindow& frameWindow, int) {
         char path[kPathBuffer];
         std::vector<std::uint8_t> bytes;
         if (!chooseFile(path, "*.EXP", "EXP", kImportTitle, kExportFilesType, true) ||
@@ -227,7 +222,7 @@ void installExchangeCommands() {
         importExportFile(bytes.data(), bytes.size());
         afterImport(frameWindow);
     };
-    commands[kImportTextCommand] = [](FrameWindow& frameWindow, int) {
+    commands[cmd::kImportText] = [](FrameWindow& frameWindow, int) {
         char path[kPathBuffer];
         std::vector<std::uint8_t> bytes;
         if (!chooseFile(path, "*.txt", "TXT", kImportTitle, kTextFilesType, true) ||
@@ -236,7 +231,7 @@ void installExchangeCommands() {
         importDelimitedText(reinterpret_cast<const char*>(bytes.data()), bytes.size(), 0, path);
         afterImport(frameWindow);
     };
-    commands[kImportClipboardCommand] = [](FrameWindow& frameWindow, int) {
+    commands[cmd::kImportClipboard] = [](FrameWindow& frameWindow, int) {
         std::string text;
         if (!OpenClipboard(frame().window))
             return;
@@ -247,5 +242,7 @@ void installExchangeCommands() {
         importDelimitedText(text.data(), text.size(), '\t', nullptr);
         afterImport(frameWindow);
     };
-    commands[kImportQifCommand] = [](FrameWindow& frameWindow, int) { importQifFile(frameWindow); };
+    commands[cmd::kImportQuicken] = [](FrameWindow& frameWindow, int) {
+        importQifFile(frameWindow);
+    };
 }

@@ -11,6 +11,7 @@
 #include "main/document/account.h"
 #include "main/document/budget.h"
 #include "main/document/dates.h"
+#include "main/document/menu_commands.h"
 #include "main/document/program_state.h"
 #include "main/reports/account_history_report.h"
 #include "main/reports/date_range_fields.h"
@@ -24,7 +25,6 @@ using namespace winsys;
 namespace {
 
 // "Account &History..." in the Reports menu.
-constexpr int kAccountHistoryCommand = 55;
 
 namespace ids {
 constexpr int kAccounts = 3;
@@ -231,7 +231,7 @@ void installAccountHistoryReport() {
             return openAccountHistoryDialog(history, flag);
         return previousEdit ? previousEdit(settings, flag) : 0;
     };
-    shell().commands[kAccountHistoryCommand] = [](FrameWindow&, int) {
+    shell().commands[cmd::kAccountHistory] = [](FrameWindow&, int) {
         openAccountHistoryDialog(nullptr, 0);
     };
 }

@@ -5,6 +5,7 @@
 
 #include "main/dialogs/dialog_base.h"
 #include "main/dialogs/dialog_engine.h"
+#include "main/document/menu_commands.h"
 #include "main/document/program_state.h"
 #include "main/document/report_parameters.h"
 #include "main/reports/report_window.h"
@@ -17,8 +18,6 @@ using namespace winsys;
 namespace {
 
 // Transaction "&Search..." and "&Next".
-constexpr int kSearchCommand = 32;
-constexpr int kNextCommand = 33;
 
 namespace ids {
 constexpr int kExact = 3;
@@ -184,10 +183,10 @@ HWND newestSearchDialog() {
 
 void installTransactionSearch() {
     auto& commands = shell().commands;
-    commands[kSearchCommand] = [](FrameWindow&, int) {
+    commands[cmd::kSearch] = [](FrameWindow&, int) {
         DialogBoxParam(shell().resources, "VARNOLT_SEARCH", frame().window, SEARCHPROC, 0);
     };
-    commands[kNextCommand] = [](FrameWindow&, int) {
+    commands[cmd::kSearchNext] = [](FrameWindow&, int) {
         if (!newestSearchDialog() && !transactionSearch().settings.text.empty())
             runSearchStep();
     };

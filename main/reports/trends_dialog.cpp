@@ -11,6 +11,7 @@
 #include "main/document/budget.h"
 #include "main/document/category.h"
 #include "main/document/dates.h"
+#include "main/document/menu_commands.h"
 #include "main/document/program_state.h"
 #include "main/reports/date_range_fields.h"
 #include "main/reports/report_generate.h"
@@ -25,7 +26,6 @@ using namespace winsys;
 namespace {
 
 // "T&rends..." in the Reports menu.
-constexpr int kTrendsCommand = 11;
 
 namespace ids {
 constexpr int kStartMonth = 3;
@@ -275,5 +275,5 @@ void installTrendsReport() {
             return openTrendsDialog(trends, flag);
         return previousEdit ? previousEdit(settings, flag) : 0;
     };
-    shell().commands[kTrendsCommand] = [](FrameWindow&, int) { openTrendsDialog(nullptr, 0); };
+    shell().commands[cmd::kTrendsReport] = [](FrameWindow&, int) { openTrendsDialog(nullptr, 0); };
 }

@@ -1,17 +1,12 @@
 #include "main/tools/install.h"
 
+#include "main/document/menu_commands.h"
 #include "main/shell/frame_window.h"
 #include "main/shell/shell_state.h"
 #include "main/tools/calendar_window.h"
 #include "main/tools/mortgage_window.h"
 
 namespace {
-
-constexpr int kCalendarCommand = 65;
-constexpr int kNextMonthCommand = 66;
-constexpr int kPriorMonthCommand = 67;
-constexpr int kGoToDateCommand = 68;
-constexpr int kMortgageCalculatorCommand = 75;
 
 CalendarWindow* activeCalendar(FrameWindow& frameWindow) {
     return dynamic_cast<CalendarWindow*>(frameWindow.activeChild());
@@ -31,15 +26,15 @@ void goToDate(FrameWindow& frameWindow) {
 
 void installTools() {
     auto& commands = shell().commands;
-    commands[kCalendarCommand] = [](FrameWindow& f, int) { openCalendar(f); };
-    commands[kNextMonthCommand] = [](FrameWindow& f, int) {
+    commands[cmd::kCalendar] = [](FrameWindow& f, int) { openCalendar(f); };
+    commands[cmd::kNextMonth] = [](FrameWindow& f, int) {
         if (CalendarWindow* calendar = activeCalendar(f))
             calendar->stepMonth(1);
     };
-    commands[kPriorMonthCommand] = [](FrameWindow& f, int) {
+    commands[cmd::kPriorMonth] = [](FrameWindow& f, int) {
         if (CalendarWindow* calendar = activeCalendar(f))
             calendar->stepMonth(-1);
     };
-    commands[kGoToDateCommand] = [](FrameWindow& f, int) { goToDate(f); };
-    commands[kMortgageCalculatorCommand] = [](FrameWindow&, int) { toggleMortgageCalculator(); };
+    commands[cmd::kGoToDate] = [](FrameWindow& f, int) { goToDate(f); };
+    commands[cmd::kMortgageCalculator] = [](FrameWindow&, int) { toggleMortgageCalculator(); };
 }

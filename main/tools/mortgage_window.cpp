@@ -5,6 +5,7 @@
 #include "classlib/values/dollar_amount.h"
 #include "main/dialogs/dialog_base.h"
 #include "main/dialogs/dialog_engine.h"
+#include "main/document/menu_commands.h"
 #include "main/document/program_state.h"
 #include "main/document/report_parameters.h"
 #include "main/reports/report_window.h"
@@ -23,7 +24,6 @@ constexpr const char* kIcon = "VARNOLT_MORTCALC_ICON";
 // The dialog's own extra window bytes.
 constexpr int kDialogExtraBytes = 30;
 
-constexpr int kCommand = 75; // Options, Mortgage Calculator
 constexpr int kRate = 10;
 constexpr int kAmount = 11;
 constexpr int kPaymentsPerYear = 12;
@@ -44,7 +44,7 @@ constexpr DialogTraits kTraits{kHelpContext, kButtons, help_contexts::kMortgageC
 // menu opens, this keeps it right in between.
 void checkMenuItem(bool open) {
     if (shell().frame)
-        CheckMenuItem(shell().frame->currentMenu(), kCommand,
+        CheckMenuItem(shell().frame->currentMenu(), cmd::kMortgageCalculator,
                       MF_BYCOMMAND | (open ? MF_CHECKED : MF_UNCHECKED));
 }
 
