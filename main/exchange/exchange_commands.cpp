@@ -25,14 +25,6 @@ using namespace winsys;
 namespace {
 
 constexpr int kFileTypes = 5;         // the budget file dialog's filter list
-constexpr int kExportFilesType = 3;   // "Export Files(*.EXP)"
-constexpr int kTextFilesType = 4;     // "Text Files(*.TXT)"
-constexpr int kQifFileTypes = 245;    // "QIF Files (*.QIF)"
-constexpr int kInvalidStartDate = 33; // "Invalid Start Date"
-constexpr int kInvalidEndDate = 34;   // "Invalid End Date"
-constexpr int kExportTitle = 71;      // "Select File to Export to"
-constexpr int kExportCompleted = 72;  // "Export Completed Successfully"
-constexpr int kImportTitle = 73;      // "Select File to Import"
 constexpr int kExportHelp = 6;
 constexpr int kQifImportHelp = 157;
 constexpr int kFromDate = 3;
@@ -109,16 +101,16 @@ void ExportDialog::accept() {
     const std::string fromText = controlText(hdlg, kFromDate, kDateTextLength);
     Date from;
     if (!fromText.empty() && !from.set_date(fromText.c_str())) {
-        refuse(hdlg, kInvalidStartDate, kFromDate);
+        refuse(hdlg, msg::kInvalidStartDate, kFromDate);
         return;
     }
     const std::string toText = controlText(hdlg, kToDate, kDateTextLength);
     if (!lastExportTo.set_date(toText.c_str())) {
-        refuse(hdlg, kInvalidEndDate, kToDate);
+        refuse(hdlg, msg::kInvalidEndDate, kToDate);
         return;
     }
     char path[kPathBuffer];
-    if (!chooseFile(path, "*.EXP", "EXP", kExportTitle, kExportFilesType, false)) {
+    if (!chooseFile(path, "*.EXP", "EXP", msg::kExportTitle, msg::kCaption, false)) {
         EndDialog(hdlg, 1);
         return;
     }
@@ -140,7 +132,7 @@ void ExportDialog::accept() {
         writer.abandon();
         showMessage(msg::kErrorWriting, MB_OK | MB_ICONSTOP);
     } else {
-        showText(messages().text(kExportCompleted), MB_OK);
+        showText(messages().text(msg::kExportCompleted), MB_OK);
         WriteProfileString(kSection, kLastExportDate, toText.c_str());
     }
     EndDialog(hdlg, 1);
@@ -188,7 +180,7 @@ void importQifFile(FrameWindow& frameWindow) {
     OPENFILENAME ofn;
     ofn.hwndOwner = frame().window;
     ofn.hInstance = shell().resources;
-    ofn.lpstrFilter = messages().text(kQifFileTypes);
+    ofn.lpstrFilter = messages().text(msg::kQifFileTypes);
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = path;
     ofn.nMaxFile = sizeof path;
@@ -216,7 +208,7 @@ void installExchangeCommands() {
     commands[cmd::kImportExportFile] = [](FrameWindow& frameWindow, int) {
         char path[kPathBuffer];
         std::vector<std::uint8_t> bytes;
-        if (!chooseFile(path, "*.EXP", "EXP", kImportTitle, kExportFilesType, true) ||
+        if (!chooseFile(path, "*.EXP", "EXP", msg::kSelectFileToImport, msg::kCaption, true) ||
             !readInput(path, bytes))
             return;
         importExportFile(bytes.data(), bytes.size());
@@ -225,7 +217,7 @@ void installExchangeCommands() {
     commands[cmd::kImportText] = [](FrameWindow& frameWindow, int) {
         char path[kPathBuffer];
         std::vector<std::uint8_t> bytes;
-        if (!chooseFile(path, "*.txt", "TXT", kImportTitle, kTextFilesType, true) ||
+        if (!chooseFile(path, "*.txt", "TXT", msg::kSelectFileToImport, msg::kInsufficientStorage, true) ||
             !readInput(path, bytes))
             return;
         importDelimitedText(reinterpret_cast<const char*>(bytes.data()), bytes.size(), 0, path);

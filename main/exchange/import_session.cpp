@@ -20,25 +20,11 @@ using winsys::IDYES;
 
 namespace {
 
-constexpr int kTransactionImportComplete = 75; // "Transaction Import Complete"
-constexpr int kDuplicateQuestion = 74;         // "Duplicate Description %s for date %s - ..."
-constexpr int kMissingHeading = 235;           // "Invalid Import Header Record - Missing ..."
-constexpr int kFieldInvalid = 236;             // "Record #%i invalid - %s field is missing ..."
-constexpr int kFirstColumnName = 226;          // "description" .. "check number"
-constexpr int kClipboardProgress = 237;        // "Importing transactions from clipboard"
-constexpr int kImportCaption = 238;            // "Transaction Import"
-constexpr int kFileProgress = 239;             // "Importing Transactions from %s"
-constexpr int kTransferWord = 240;             // "Transfer"
-constexpr int kExpenseWord = 43;               // "Expense"
-constexpr int kIncomeWord = 44;                // "Income"
-constexpr int kNoDelimiter = 243;              // "Invalid Import File %s - No standard ..."
-constexpr int kCreateQuestion = 244;           // "Record #%i - %s %s is undefined.  Create?"
-constexpr int kAccountMissing = 246;           // "Account Missing from QIF file - ..."
 
 constexpr winsys::UINT kStop = winsys::MB_ICONSTOP;
 
 const char* columnName(int column) {
-    return messages().text(kFirstColumnName + column);
+    return messages().text(msg::kFirstColumnName + column);
 }
 
 template <std::size_t N>
@@ -59,12 +45,12 @@ void backupIfDue() {
 class ImportProgress {
 public:
     ImportProgress(std::size_t total, const char* path) {
-        const std::string text = path ? formatMessage(messages().text(kFileProgress), {path})
-                                      : std::string(messages().text(kClipboardProgress));
+        const std::string text = path ? formatMessage(messages().text(msg::kFileProgress), {path})
+                                      : std::string(messages().text(msg::kClipboardProgress));
         winsys::ProgressRequest request;
         request.total = static_cast<long>(total);
         request.step = static_cast<long>(total / 20);
-        request.caption = messages().text(kImportCaption);
+        request.caption = messages().text(msg::kImportCaption);
         request.message = text.c_str();
         request.owner = frame().window;
         progress_ = winsys::prompts().beginProgress(request);
@@ -115,7 +101,7 @@ ImportSession::Result ImportSession::addImportedTransaction(Transaction& t) {
         int answer = answers_.duplicate;
         if (!answer)
             answer =
-                showMessage(kDuplicateQuestion, winsys::MB_YESNOCANCEL | winsys::MB_ICONQUESTION,
+                showMessage(msg::kDuplicateQuestion, winsys::MB_YESNOCANCEL | winsys::MB_ICONQUESTION,
                             {t.descriptionText, date});
         if (answer == IDCANCEL) {
             ++tally.duplicatesSkipped;
@@ -148,10 +134,10 @@ ImportSession::Lookup ImportSession::create(int record, bool isAccount, const st
                                             std::int16_t kind, std::int16_t& id) {
     int answer = answers_.unknownName;
     if (!answer)
-        answer = showMessage(kCreateQuestion, winsys::MB_YESNOCANCEL | kStop,
+        answer = showMessage(msg::kCreateQuestion, winsys::MB_YESNOCANCEL | kStop,
                              {static_cast<long>(record),
-                              messages().text(isAccount ? kFirstColumnName + kAccountColumn
-                                                        : kFirstColumnName + kCategoryColumn),
+                              messages().text(isAccount ? msg::kFirstColumnName + kAccountColumn
+                                                        : msg::kFirstColumnName + kCategoryColumn),
                               name.c_str()});
     if (answer == IDCANCEL) {
         tally.stopped = true;
@@ -202,7 +188,7 @@ ImportSession::Lookup ImportSession::category(int record, const std::string& nam
 }
 
 void ImportSession::dropped(int record, int column) {
-    showMessage(kFieldInvalid, kStop, {static_cast<long>(record), columnName(column)});
+    showMessage(msg::kFieldInvalid, kStop, {static_cast<long>(record), columnName(column)});
     ++tally.notImported;
 }
 
@@ -240,7 +226,7 @@ ImportTally importExportFile(const std::uint8_t* data, std::size_t size,
                      "does not have",
                  winsys::MB_ICONEXCLAMATION);
     backupIfDue();
-    showMessage(kTransactionImportComplete, winsys::MB_OK);
+    showMessage(msg::kTransactionImportComplete, winsys::MB_OK);
     return session.tally;
 }
 
@@ -251,8 +237,8 @@ DelimitedOptions columnsOfLibrary(char delimiter) {
     options.delimiter = delimiter;
     for (int k = 0; k < kColumnCount; ++k)
         options.columnNames[k] = columnName(k);
-    options.typeNames = {messages().text(kExpenseWord), messages().text(kIncomeWord),
-                         messages().text(kTransferWord)};
+    options.typeNames = {messages().text(msg::kExpense), messages().text(msg::kIncome),
+                         messages().text(msg::kTransfer)};
     return options;
 }
 
@@ -263,12 +249,12 @@ ImportTally importDelimitedText(const char* text, std::size_t size, char delimit
     ImportSession session(answers);
     const DelimitedContents read = readDelimitedText(text, size, columnsOfLibrary(delimiter));
     if (read.status == DelimitedContents::Status::noDelimiter) {
-        showMessage(kNoDelimiter, kStop, {path ? path : ""});
+        showMessage(msg::kNoDelimiter, kStop, {path ? path : ""});
         session.tally.refused = true;
         return session.tally;
     }
     if (read.status == DelimitedContents::Status::missingColumn) {
-        showMessage(kMissingHeading, kStop, {columnName(read.missingColumn)});
+        showMessage(msg::kMissingHeading, kStop, {columnName(read.missingColumn)});
         session.tally.refused = true;
         return session.tally;
     }
@@ -308,7 +294,7 @@ ImportTally importDelimitedText(const char* text, std::size_t size, char delimit
         session.addImportedTransaction(*t);
     }
     backupIfDue();
-    showMessage(kTransactionImportComplete, winsys::MB_OK);
+    showMessage(msg::kTransactionImportComplete, winsys::MB_OK);
     if (frame().postToolbarUpdate)
         frame().postToolbarUpdate();
     session.tally.stopped = session.tally.stopped || cancelled;
@@ -342,7 +328,7 @@ ImportTally importQif(const char* text, std::size_t size, std::int16_t chosenAcc
         }
         Account* account = budget().findAccount(current);
         if (!account) {
-            showMessage(kAccountMissing, kStop);
+            showMessage(msg::kAccountMissing, kStop);
             ++session.tally.notImported;
             session.tally.stopped = true;
             break;

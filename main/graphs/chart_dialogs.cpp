@@ -19,12 +19,6 @@ using namespace winsys;
 
 namespace {
 
-constexpr int kSpecifyCharacteristics = 85; // "Specify Characteristics for %s"
-constexpr int kColorNotSelected = 86;       // "Color not Selected"
-constexpr int kPatternNotSelected = 87;     // "Pattern not Selected"
-constexpr int kWidthNotSelected = 90;       // "Width not Selected"
-constexpr int kTickMarksInvalid = 197;      // "Number of Tick Marks Invalid"
-constexpr int kTickValueInvalid = 198;      // "Invalid Tick Mark Value"
 
 constexpr int kTitleHelp = help_contexts::dialogTopic("VARNOLT_SET_NEW_TITLE_DIALOG");
 constexpr int kOptionsHelp = help_contexts::dialogTopic("VARNOLT_GRAPH_OPTIONS");
@@ -161,19 +155,19 @@ bool GraphOptionsDialog::command(int id, WORD, HWND) {
     const HWND hdlg = hwnd();
     for (int box : {option_ids::kBarWidth, option_ids::kAxisWidth}) {
         if (selection(hdlg, box) < 0) {
-            refuse(hdlg, kWidthNotSelected, box);
+            refuse(hdlg, msg::kWidthNotSelected, box);
             return true;
         }
     }
     std::int64_t intervals = 0;
     if (!readCount(hdlg, option_ids::kTickCount, intervals) || intervals < 1 ||
         intervals > INT16_MAX) {
-        refuse(hdlg, kTickMarksInvalid, option_ids::kTickCount);
+        refuse(hdlg, msg::kTickMarksInvalid, option_ids::kTickCount);
         return true;
     }
     std::int64_t step = 0;
     if (!readCount(hdlg, option_ids::kTickValue, step)) {
-        refuse(hdlg, kTickValueInvalid, option_ids::kTickValue);
+        refuse(hdlg, msg::kTickValueInvalid, option_ids::kTickValue);
         return true;
     }
     AxisChart* chart = window.axisChart();
@@ -224,7 +218,7 @@ bool CategoryStyleDialog::open() {
     const HWND hdlg = hwnd();
     const char* name = chart->GetCatName(request.category);
     const std::string heading =
-        formatMessage(messages().text(kSpecifyCharacteristics), {MessageArg(name)});
+        formatMessage(messages().text(msg::kSpecifyCharacteristics), {MessageArg(name)});
     SetDlgItemText(hdlg, style_ids::kHeading, heading.c_str());
     SendDlgItemMessage(hdlg, style_ids::kName, EM_LIMITTEXT, Graph::kNameLength, 0);
     SetDlgItemText(hdlg, style_ids::kName, name);
@@ -280,11 +274,11 @@ bool CategoryStyleDialog::command(int id, WORD, HWND) {
         return false;
     const HWND hdlg = hwnd();
     if (selection(hdlg, style_ids::kColor) < 0) {
-        refuse(hdlg, kColorNotSelected, style_ids::kColor);
+        refuse(hdlg, msg::kColorNotSelected, style_ids::kColor);
         return true;
     }
     if (selection(hdlg, style_ids::kPattern) < 0) {
-        refuse(hdlg, kPatternNotSelected, style_ids::kPattern);
+        refuse(hdlg, msg::kPatternNotSelected, style_ids::kPattern);
         return true;
     }
     const auto color = static_cast<COLORREF>(selectedData(hdlg, style_ids::kColor));

@@ -34,9 +34,6 @@ constexpr int kMemorize = 104;
 } // namespace ids
 
 constexpr int kPieHelp = help_contexts::dialogTopic("VARNOLT_PIECHART_DIALOG");
-constexpr int kSelectExpenseCategory = 80; // "Select Expense Category:"
-constexpr int kSelectIncomeCategory = 81;  // "Select Income Category:"
-constexpr int kSelectCategory = 82;        // "You Must Select a Category"
 // Room for a four-digit year: 12/31/2095.
 constexpr int kDateChars = 10;
 
@@ -84,7 +81,7 @@ void PieChartDialog::showKind(bool expense) {
     pieChartDialogMemory().showExpenses = expense ? 1 : 0;
     CheckRadioButton(hdlg, ids::kExpense, ids::kIncome, expense ? ids::kExpense : ids::kIncome);
     SetDlgItemText(hdlg, ids::kLabel,
-                   messages().text(expense ? kSelectExpenseCategory : kSelectIncomeCategory));
+                   messages().text(expense ? msg::kSelectExpenseCategory : msg::kSelectIncomeCategory));
     categories.clear();
     categories.fill(budget().categories, expense ? CategoryBase::kExpense : CategoryBase::kIncome);
 }
@@ -151,7 +148,7 @@ void PieChartDialog::accept(bool memorize) {
     const bool all = checked(hdlg, ids::kAllCategories);
     const int chosen = all ? categories.count() : categories.selectedCount();
     if (chosen <= 0) {
-        refuse(hdlg, kSelectCategory, ids::kCategories);
+        refuse(hdlg, msg::kSelectCategory, ids::kCategories);
         return;
     }
     PieChartDialogMemory& memory = pieChartDialogMemory();

@@ -35,9 +35,6 @@ constexpr int kMemorize = 104;
 } // namespace ids
 
 constexpr int kGraphHelp = help_contexts::dialogTopic("VARNOLT_GRAPH_DIALOG");
-constexpr int kSelectExpenseCategory = 80; // "Select Expense Category:"
-constexpr int kSelectIncomeCategory = 81;  // "Select Income Category:"
-constexpr int kSelectCategory = 82;        // "You Must Select a Category"
 // Room for a four-digit year: 12/2026.
 constexpr int kMonthChars = 7;
 
@@ -99,7 +96,7 @@ void TrendGraphDialog::showKind(bool expenseWanted) {
     expense = expenseWanted;
     CheckRadioButton(hdlg, ids::kExpense, ids::kIncome, expense ? ids::kExpense : ids::kIncome);
     SetDlgItemText(hdlg, ids::kLabel,
-                   messages().text(expense ? kSelectExpenseCategory : kSelectIncomeCategory));
+                   messages().text(expense ? msg::kSelectExpenseCategory : msg::kSelectIncomeCategory));
     categories.clear();
     categories.fill(budget().categories, expense ? CategoryBase::kExpense : CategoryBase::kIncome);
     showTotalChoice();
@@ -162,7 +159,7 @@ void TrendGraphDialog::accept(bool memorize) {
     const bool total = checked(hdlg, ids::kTotal);
     const std::string title = controlText(hdlg, ids::kTitle, kChartTitleLimit);
     if (!total && categories.selectedCount() <= 0) {
-        refuse(hdlg, kSelectCategory, ids::kCategories);
+        refuse(hdlg, msg::kSelectCategory, ids::kCategories);
         return;
     }
     Date start;

@@ -39,11 +39,6 @@ constexpr int kMemorize = 104;
 } // namespace ids
 
 constexpr int kHistoryHelp = 48;
-constexpr int kHistoryTitle = 93;       // "Account History"
-constexpr int kInvalidStart = 33;       // "Invalid Start Date"
-constexpr int kInvalidEnd = 34;         // "Invalid End Date"
-constexpr int kAccountNotSelected = 59; // "Account Not Selected"
-constexpr int kDateRangeInvalid = 91;   // "Date Range Invalid"
 constexpr int kTitleLimit = 79;
 constexpr int kDateChars = 10;
 
@@ -67,7 +62,7 @@ struct AccountHistoryDialog final : ProgramDialog {
 
 bool readDate(HWND dialog, int id, Date& date) {
     return readDateField(dialog, id, kDateChars,
-                         id == ids::kStartDate ? kInvalidStart : kInvalidEnd, date);
+                         id == ids::kStartDate ? msg::kInvalidStartDate : msg::kInvalidEndDate, date);
 }
 
 void stepDate(HWND dialog, int id, int days) {
@@ -95,7 +90,7 @@ bool AccountHistoryDialog::open() {
         memory.endDate = s->rangeEnd;
         chosen = s->selection;
     } else {
-        SetDlgItemText(hdlg, ids::kTitle, messages().text(kHistoryTitle));
+        SetDlgItemText(hdlg, ids::kTitle, messages().text(msg::kHistoryTitle));
     }
     if (memory.endDate.empty())
         memory.endDate = today();
@@ -121,12 +116,12 @@ void AccountHistoryDialog::accept(bool memorize) {
         !readDate(hdlg, ids::kEndDate, memory.endDate))
         return;
     if (memory.startDate.CompareDate(memory.endDate) > 0) {
-        refuse(hdlg, kDateRangeInvalid, ids::kStartDate);
+        refuse(hdlg, msg::kDateRangeInvalid, ids::kStartDate);
         return;
     }
     const BudgetRecord* account = accounts.selectedRecord(budget().accounts);
     if (!account) {
-        refuse(hdlg, kAccountNotSelected, ids::kAccounts);
+        refuse(hdlg, msg::kAccountNotSelected, ids::kAccounts);
         return;
     }
     auto made = std::make_unique<AccountHistoryParameters>(title.c_str());
@@ -196,7 +191,7 @@ int generateAccountHistoryReport(AccountHistoryParameters& settings, HWND window
     // A memorized history can outlive its account: it builds nothing rather than a report
     // of no account.
     if (!dynamic_cast<Account*>(budget().accounts.findById(settings.selection))) {
-        showMessage(kAccountNotSelected, MB_OK | MB_ICONSTOP);
+        showMessage(msg::kAccountNotSelected, MB_OK | MB_ICONSTOP);
         return 0;
     }
     return generateReportWith(

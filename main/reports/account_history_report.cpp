@@ -14,15 +14,6 @@
 
 namespace {
 
-constexpr int kCheckText = 94;       // "Check"
-constexpr int kDateText = 95;        // "Date"
-constexpr int kNumberText = 96;      // "Number"
-constexpr int kDescriptionText = 97; // "Description"
-constexpr int kDebitText = 98;       // "Debit"
-constexpr int kCreditText = 99;      // "Credit"
-constexpr int kBalanceText = 100;    // "Balance"
-constexpr int kOpeningText = 101;    // "Opening Balance"
-constexpr int kClosingText = 102;    // "Closing Balance"
 
 constexpr int kHeadingCentre = 36;
 constexpr int kDateColumn = 1;
@@ -105,15 +96,15 @@ bool buildAccountHistoryReport(const AccountHistoryParameters& s, ReportItems& i
     centred(items, s.title, 0, kBoldUnderline);
     centred(items, account->name, 1, kPlain);
     centred(items, dateText(s.rangeStart) + " - " + dateText(s.rangeEnd), 2, kPlain);
-    items.addText(messages().text(kCheckText), kNumberColumn, 4, kRight);
-    items.addText(messages().text(kDateText), kDateColumn, 5, kUnderline);
-    items.addText(messages().text(kNumberText), kNumberColumn, 5, kRightUnderline);
-    items.addText(messages().text(kDescriptionText), kDescriptionColumn, 5, kUnderline);
-    items.addText(messages().text(kDebitText), kDebitColumn, 5, kRightUnderline);
-    items.addText(messages().text(kCreditText), kCreditColumn, 5, kRightUnderline);
-    items.addText(messages().text(kBalanceText), kBalanceColumn, 5, kRightUnderline);
+    items.addText(messages().text(msg::kCheckText), kNumberColumn, 4, kRight);
+    items.addText(messages().text(msg::kDateText), kDateColumn, 5, kUnderline);
+    items.addText(messages().text(msg::kNumberText), kNumberColumn, 5, kRightUnderline);
+    items.addText(messages().text(msg::kDescriptionText), kDescriptionColumn, 5, kUnderline);
+    items.addText(messages().text(msg::kDebitText), kDebitColumn, 5, kRightUnderline);
+    items.addText(messages().text(msg::kCreditText), kCreditColumn, 5, kRightUnderline);
+    items.addText(messages().text(msg::kBalance), kBalanceColumn, 5, kRightUnderline);
     items.addText(dateText(s.rangeStart), kDateColumn, 6, kPlain);
-    items.addText(messages().text(kOpeningText), kDescriptionColumn, 6, kPlain);
+    items.addText(messages().text(msg::kOpeningText), kDescriptionColumn, 6, kPlain);
     items.addText(amountText(balance), kBalanceColumn, 6, kRight);
 
     int r = 7;
@@ -145,7 +136,7 @@ bool buildAccountHistoryReport(const AccountHistoryParameters& s, ReportItems& i
     }
     r += 1;
     items.addText(dateText(s.rangeEnd), kDateColumn, r, kPlain);
-    items.addText(messages().text(kClosingText), kDescriptionColumn, r, kPlain);
+    items.addText(messages().text(msg::kClosingText), kDescriptionColumn, r, kPlain);
     items.addText(amountText(balance), kBalanceColumn, r, kRight);
     return true;
 }

@@ -34,12 +34,6 @@ constexpr int kEnd = 13;
 } // namespace ids
 
 constexpr int kSearchHelp = 30;
-constexpr int kInvalidStart = 33; // "Invalid Start Date"
-constexpr int kInvalidEnd = 34;   // "Invalid End Date"
-constexpr int kNoField = 76;      // "You must specify either Description or To"
-constexpr int kTextRequired = 77; // "Search Text Required"
-constexpr int kResultsTitle = 78; // "Search Results Report"
-constexpr int kUnableToFind = 79; // "Unable to find text"
 // Room for a four-digit year: 12/31/2026.
 constexpr int kDateChars = 10;
 
@@ -65,7 +59,7 @@ bool readDate(HWND dialog, int id, Date& date, bool& empty) {
     }
     Date read;
     if (!read.set_date(text.c_str())) {
-        refuse(dialog, id == ids::kStart ? kInvalidStart : kInvalidEnd, id);
+        refuse(dialog, id == ids::kStart ? msg::kInvalidStartDate : msg::kInvalidEndDate, id);
         return false;
     }
     date = read;
@@ -122,13 +116,13 @@ bool SearchDialog::command(int id, WORD, HWND) {
     s.description = checked(hdlg, ids::kDescription);
     s.payee = checked(hdlg, ids::kPayee);
     if (!s.description && !s.payee) {
-        refuse(hdlg, kNoField, ids::kDescription);
+        refuse(hdlg, msg::kNoField, ids::kDescription);
         return true;
     }
     s.backward = checked(hdlg, ids::kBackward);
     s.text = controlText(hdlg, ids::kText, static_cast<int>(SearchSettings::kMaxText));
     if (s.text.empty()) {
-        refuse(hdlg, kTextRequired, ids::kText);
+        refuse(hdlg, msg::kTextRequired, ids::kText);
         return true;
     }
     s.findAll = checked(hdlg, ids::kFindAll);
@@ -142,7 +136,7 @@ int showResults(const std::vector<Transaction*>& hits) {
     if (!shell().frame)
         return 0;
     auto made =
-        std::make_unique<ReportWindow>(shell().frame, messages().text(kResultsTitle), nullptr);
+        std::make_unique<ReportWindow>(shell().frame, messages().text(msg::kResultsTitle), nullptr);
     if (!made->reserveItems())
         return 0;
     buildSearchResults(hits, made->items());
@@ -166,7 +160,7 @@ int runSearchStep() {
     case TransactionSearch::Outcome::nothing:
         break;
     }
-    showMessage(kUnableToFind, MB_OK | MB_ICONSTOP);
+    showMessage(msg::kUnableToFind, MB_OK | MB_ICONSTOP);
     return 0;
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kResultsTitle = 78; // "Search Results Report"
 constexpr int kResultsCentre = 30;
 
 char folded(char c, bool ignoreCase) {
@@ -148,7 +147,7 @@ TransactionSearch& transactionSearch() {
 }
 
 void buildSearchResults(const std::vector<Transaction*>& hits, ReportItems& items) {
-    const std::string title = messages().text(kResultsTitle);
+    const std::string title = messages().text(msg::kResultsTitle);
     items.addText(title, kResultsCentre - static_cast<int>(title.size()) / 2, 0, kBoldUnderline);
     int r = 2;
     for (Transaction* t : hits)

@@ -41,11 +41,6 @@ constexpr int kMemorize = 104;
 } // namespace ids
 
 constexpr int kTrendsHelp = 12;
-constexpr int kTrendsTitle = 48;      // "Expense Trends Report"
-constexpr int kInvalidStart = 33;     // "Invalid Start Date"
-constexpr int kInvalidEnd = 34;       // "Invalid End Date"
-constexpr int kSelectCategory = 82;   // "You Must Select a Category"
-constexpr int kDateRangeInvalid = 91; // "Date Range Invalid"
 constexpr int kTitleLimit = 79;
 // Room for a four-digit year: 12/2026.
 constexpr int kMonthChars = 7;
@@ -78,7 +73,7 @@ bool readMonth(HWND dialog, int id, Date& date) {
     const std::string text = controlText(dialog, id, kMonthChars);
     Date read;
     if (!read.set_date_mmyy(text.c_str())) {
-        refuse(dialog, id == ids::kStartMonth ? kInvalidStart : kInvalidEnd, id);
+        refuse(dialog, id == ids::kStartMonth ? msg::kInvalidStartDate : msg::kInvalidEndDate, id);
         return false;
     }
     date = read;
@@ -124,7 +119,7 @@ bool TrendsDialog::open() {
             }
         }
     } else {
-        SetDlgItemText(hdlg, ids::kTitle, messages().text(kTrendsTitle));
+        SetDlgItemText(hdlg, ids::kTitle, messages().text(msg::kTrendsTitle));
         categories.fill(list, CategoryBase::kExpense);
         for (int i = 0; i < categories.count(); ++i)
             categories.select(i);
@@ -146,7 +141,7 @@ void TrendsDialog::accept(bool memorize) {
     const HWND hdlg = hwnd();
     const std::string title = controlText(hdlg, ids::kTitle, kTitleLimit);
     if (categories.selectedCount() <= 0) {
-        refuse(hdlg, kSelectCategory, ids::kCategories);
+        refuse(hdlg, msg::kSelectCategory, ids::kCategories);
         return;
     }
     Date start;
@@ -237,7 +232,7 @@ int openTrendsDialog(TrendsParameters* settings, int flag) {
 int generateTrendsReport(TrendsParameters& settings, HWND window) {
     const int months = trendsMonthCount(settings);
     if (months == 0 || months > 12) {
-        showMessage(kDateRangeInvalid, MB_OK | MB_ICONSTOP);
+        showMessage(msg::kDateRangeInvalid, MB_OK | MB_ICONSTOP);
         return 0;
     }
     return generateReportWith(

@@ -17,12 +17,6 @@
 
 namespace {
 
-constexpr int kTrendsTitle = 48;   // "Expense Trends Report"
-constexpr int kTotalExpenses = 50; // "Total Expenses"
-constexpr int kTotalIncome = 51;   // "Total Income"
-constexpr int kOverUnder = 184;    // "Over/Under"
-constexpr int kExpensesText = 242; // "Expenses"
-constexpr int kCategoryText = 251; // "Category"
 
 constexpr int kMaxMonths = 12;
 constexpr int kHeadingCentre = 20;
@@ -132,14 +126,14 @@ bool buildTrendsReport(const TrendsParameters& s, ReportItems& items) {
         }
     }
 
-    const std::string title = messages().text(kTrendsTitle);
+    const std::string title = messages().text(msg::kTrendsTitle);
     const int length = static_cast<int>(title.size());
     items.addText(title, kHeadingCentre - (kHeadingWidth - length) / 2, 0, kBoldUnderline);
     char date[Date::kShortTextSize] = {};
     today().get_date(date);
     const std::string dateText = date;
     items.addText(dateText, kHeadingCentre - static_cast<int>(dateText.size()) / 2, 1, kPlain);
-    items.addText(messages().text(kCategoryText), 1, 3, kBold);
+    items.addText(messages().text(msg::kCategoryText), 1, 3, kBold);
     for (int j = 0; j < months; ++j) {
         Date month = s.rangeStart;
         month.add_mon(j);
@@ -157,7 +151,7 @@ bool buildTrendsReport(const TrendsParameters& s, ReportItems& items) {
             items.addText(icon, 0, r, kPlain);
         }
         items.addText(category->name, kNameColumn, r, kPlain, category, openRecordAction);
-        items.addText(messages().text(kExpensesText), kLabelColumn, r, kBold);
+        items.addText(messages().text(msg::kExpenses), kLabelColumn, r, kBold);
         addMonthCells(items, row.sums, months, r, category, false);
         r += 1;
         if (!s.showOverUnder)
@@ -165,21 +159,21 @@ bool buildTrendsReport(const TrendsParameters& s, ReportItems& items) {
         const std::int64_t monthly = category->monthlyBudget.amount;
         totalBudget += monthly;
         if (monthly != 0) {
-            items.addText(messages().text(kOverUnder), kLabelColumn, r, kBold);
+            items.addText(messages().text(msg::kOverUnder), kLabelColumn, r, kBold);
             addMonthCells(items, overUnder(monthly, row.sums), months, r, category, true);
         }
         r += 2;
     }
     r += 1;
-    items.addText(messages().text(kTotalExpenses), 1, r, kBold);
+    items.addText(messages().text(msg::kTotalExpenses), 1, r, kBold);
     addMonthCells(items, expenses, months, r, nullptr, false);
     r += 1;
     if (s.showOverUnder && totalBudget != 0) {
-        items.addText(messages().text(kOverUnder), kLabelColumn, r, kBold);
+        items.addText(messages().text(msg::kOverUnder), kLabelColumn, r, kBold);
         addMonthCells(items, overUnder(totalBudget, expenses), months, r, nullptr, true);
         r += 2;
     }
-    items.addText(messages().text(kTotalIncome), 1, r, kBold);
+    items.addText(messages().text(msg::kTotalIncome), 1, r, kBold);
     // The income cells open the month's income: an expense summary there would show what
     // the row does not count.
     addMonthCells(items, income, months, r, nullptr, false, kIncomeMonthFlag);

@@ -33,7 +33,6 @@ constexpr int kDateField = 3;
 // Four-digit years: "12/31/2026".
 constexpr int kDateLength = 10;
 constexpr int kGoToHelp = 63;
-constexpr int kInvalidDate = 15; // "Invalid Date"
 constexpr int kGoToButtons[] = {IDOK, IDCANCEL, kHelpButton};
 constexpr DialogTraits kGoToTraits{kGoToHelp, kGoToButtons, {}};
 
@@ -70,7 +69,7 @@ struct GoToDate final : ProgramDialog {
         Date read;
         const std::string text = controlText(hwnd(), kDateField, kDateLength);
         if (!read.set_date(text.c_str()) || !calendarMonthInRange(read)) {
-            refuse(hwnd(), kInvalidDate, kDateField);
+            refuse(hwnd(), msg::kInvalidDate, kDateField);
             return true;
         }
         target = read;
