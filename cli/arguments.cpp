@@ -80,6 +80,27 @@ bool isoDate(const std::string& text, Date& date) {
     return month >= 1 && month <= 12 && isCalendarDate(date);
 }
 
+void ownOptions(CLI::App& app) {
+    app.set_help_flag();
+    app.allow_extras();
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+bool parseOwnOptions(CLI::App& app, const std::vector<std::string>& args, std::string& problem) {
+    try {
+        // CLI11 takes the words last first.
+        app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    } catch (const CLI::ParseError& e) {
+        problem = e.what();
+        return false;
+    }
+    if (const std::string unknown = unknownOption(app); !unknown.empty()) {
+        problem = "unknown option " + unknown;
+        return false;
+    }
+    return true;
+}
+
 bool parseCommandLine(const std::vector<std::string>& args, CliRequest& request,
                       std::string& problem) {
     if (args.empty()) {

@@ -7,6 +7,10 @@
 
 class Date;
 
+namespace CLI {
+class App;
+}
+
 // What a varnolt-cli command line asks for, read by CLI11: options are "--name VALUE" or
 // "--name=VALUE", in any place among the files.
 struct CliRequest {
@@ -25,6 +29,13 @@ struct CliRequest {
 // Reads `args` (without the program name); false with `problem` set on a usage error.
 bool parseCommandLine(const std::vector<std::string>& args, CliRequest& request,
                       std::string& problem);
+
+// A command that reads its own options with CLI11 sets up `app` with this: no help flag, words
+// it does not know left to the command, the last of an option given twice taken.
+void ownOptions(CLI::App& app);
+// Reads `args` into `app`'s options; false with `problem` set on a usage error, an unknown
+// option among them.
+bool parseOwnOptions(CLI::App& app, const std::vector<std::string>& args, std::string& problem);
 
 // A calendar date written YYYY-MM-DD.
 bool isoDate(const std::string& text, Date& date);

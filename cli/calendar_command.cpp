@@ -1,5 +1,8 @@
 #include "cli/calendar_command.h"
 
+#include <CLI/CLI.hpp>
+
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "main/document/budget_file.h"
 #include "main/document/program_state.h"
@@ -32,22 +35,20 @@ int usage(std::ostream& err, const std::string& problem) {
 } // namespace
 
 int runCalendar(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string file;
+    CLI::App app("varnolt-cli calendar");
+    ownOptions(app);
+    std::vector<std::string> files;
     std::string monthText;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--month" && i + 1 < args.size())
-            monthText = args[++i];
-        else if (args[i].rfind("--month=", 0) == 0)
-            monthText = args[i].substr(8);
-        else if (args[i].rfind("--", 0) == 0)
-            return usage(err, "unknown option " + args[i]);
-        else if (file.empty())
-            file = args[i];
-        else
-            return usage(err, "takes one file");
-    }
-    if (file.empty())
+    app.add_option("file", files);
+    app.add_option("--month", monthText);
+    std::string problem;
+    if (!parseOwnOptions(app, args, problem))
+        return usage(err, problem);
+    for (const std::string& word : app.remaining(true))
+        files.push_back(word);
+    if (files.size() != 1)
         return usage(err, "takes one file");
+    const std::string& file = files.front();
     Date month;
     if (!readMonth(monthText, month))
         return usage(err, "--month takes YYYY-MM from 1991-01 to 2099-12");

@@ -90,9 +90,7 @@ bool parsePoint(const std::string& text, std::array<int, 2>& point) {
 
 bool parseOptions(const std::vector<std::string>& args, ChartOptions& o, std::string& problem) {
     CLI::App app("varnolt-cli chart");
-    app.set_help_flag();
-    app.allow_extras();
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    ownOptions(app);
     std::vector<std::string> words;
     app.add_option("words", words);
     std::vector<CLI::Option*> dataOptions = {
@@ -114,19 +112,10 @@ bool parseOptions(const std::vector<std::string>& args, ChartOptions& o, std::st
     app.add_option("--pdf", o.pdf);
     app.add_flag("--data", o.data);
     app.add_option("--hit", o.hits)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    try {
-        app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
-    } catch (const CLI::ParseError& e) {
-        problem = e.what();
+    if (!parseOwnOptions(app, args, problem))
         return false;
-    }
-    for (const std::string& word : app.remaining(true)) {
-        if (word.size() > 1 && word[0] == '-' && word != "--") {
-            problem = "unknown option " + word;
-            return false;
-        }
+    for (const std::string& word : app.remaining(true))
         words.push_back(word);
-    }
     if (words.size() != 2 || (words[0] != "trends" && words[0] != "pie")) {
         problem = "takes trends or pie and one file";
         return false;

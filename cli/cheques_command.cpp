@@ -50,20 +50,17 @@ struct Cheque {
 
 bool parse(const std::vector<std::string>& args, ChequesRequest& request, std::string& problem) {
     CLI::App app("varnolt-cli cheques");
-    app.set_help_flag();
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    ownOptions(app);
     app.add_option("file", request.file)->required();
     app.add_option("--account", request.account);
     app.add_option("--from", request.from);
     app.add_option("--to", request.to);
     app.add_flag("--test", request.test);
     app.add_option("--pdf", request.pdf);
-    try {
-        // CLI11 takes the words last first.
-        std::vector<std::string> reversed(args.rbegin(), args.rend());
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        problem = e.what();
+    if (!parseOwnOptions(app, args, problem))
+        return false;
+    if (!app.remaining(true).empty()) {
+        problem = "takes one file";
         return false;
     }
     if (request.pdf && request.pdf->empty()) {

@@ -1,6 +1,9 @@
 #include "cli/mortgage_command.h"
 
+#include <CLI/CLI.hpp>
+
 #include "classlib/values/dollar_amount.h"
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "main/document/program_state.h"
 #include "main/reports/report_items.h"
@@ -13,55 +16,26 @@ constexpr const char* kUsage = "usage: varnolt-cli mortgage --rate R --principal
 
 struct MortgageRequest {
     MortgageTexts texts{"", "", "12", ""};
-    bool rate = false;
-    bool principal = false;
-    bool years = false;
     bool schedule = false;
 };
 
-// "--name value" or "--name=value"; false with `problem` set when the arguments are not a
-// mortgage request.
+// False with `problem` set when the arguments are not a mortgage request.
 bool parse(const std::vector<std::string>& args, MortgageRequest& request, std::string& problem) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        bool hasValue = false;
-        if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != name.npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-            hasValue = true;
-        }
-        if (name == "--schedule" && !hasValue) {
-            request.schedule = true;
-            continue;
-        }
-        std::string* field = nullptr;
-        if (name == "--rate") {
-            field = &request.texts.rate;
-            request.rate = true;
-        } else if (name == "--principal") {
-            field = &request.texts.amount;
-            request.principal = true;
-        } else if (name == "--payments-per-year") {
-            field = &request.texts.paymentsPerYear;
-        } else if (name == "--years") {
-            field = &request.texts.years;
-            request.years = true;
-        } else {
-            problem = "mortgage: unknown argument " + args[i];
-            return false;
-        }
-        if (!hasValue) {
-            if (i + 1 == args.size()) {
-                problem = "mortgage: " + name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        *field = value;
+    CLI::App app("varnolt-cli mortgage");
+    ownOptions(app);
+    CLI::Option* rate = app.add_option("--rate", request.texts.rate);
+    CLI::Option* principal = app.add_option("--principal", request.texts.amount);
+    app.add_option("--payments-per-year", request.texts.paymentsPerYear);
+    CLI::Option* years = app.add_option("--years", request.texts.years);
+    app.add_flag("--schedule", request.schedule);
+    if (!parseOwnOptions(app, args, problem))
+        return false;
+    if (!app.remaining(true).empty()) {
+        problem = "takes no file";
+        return false;
     }
-    if (!request.rate || !request.principal || !request.years) {
-        problem = "mortgage needs --rate, --principal and --years";
+    if (!rate->count() || !principal->count() || !years->count()) {
+        problem = "needs --rate, --principal and --years";
         return false;
     }
     return true;
@@ -73,7 +47,7 @@ int runMortgage(const std::vector<std::string>& args, std::ostream& out, std::os
     MortgageRequest request;
     std::string problem;
     if (!parse(args, request, problem)) {
-        err << "varnolt-cli: " << problem << '\n' << kUsage;
+        err << "varnolt-cli: mortgage: " << problem << '\n' << kUsage;
         return kExitUsage;
     }
     MortgageLoan loan;
