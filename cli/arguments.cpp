@@ -101,6 +101,16 @@ bool parseOwnOptions(CLI::App& app, const std::vector<std::string>& args, std::s
     return true;
 }
 
+bool parseOwnOptions(CLI::App& app, const std::vector<std::string>& args,
+                     std::vector<std::string>& words, std::string& problem) {
+    app.add_option("words", words);
+    if (!parseOwnOptions(app, args, problem))
+        return false;
+    for (const std::string& word : app.remaining(true))
+        words.push_back(word);
+    return true;
+}
+
 bool parseCommandLine(const std::vector<std::string>& args, CliRequest& request,
                       std::string& problem) {
     if (args.empty()) {

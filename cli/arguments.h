@@ -36,6 +36,9 @@ void ownOptions(CLI::App& app);
 // Reads `args` into `app`'s options; false with `problem` set on a usage error, an unknown
 // option among them.
 bool parseOwnOptions(CLI::App& app, const std::vector<std::string>& args, std::string& problem);
+// The same, with the words that are not options (the files) in `words`, in their order.
+bool parseOwnOptions(CLI::App& app, const std::vector<std::string>& args,
+                     std::vector<std::string>& words, std::string& problem);
 
 // A calendar date written YYYY-MM-DD.
 bool isoDate(const std::string& text, Date& date);

@@ -39,13 +39,10 @@ int runCalendar(const std::vector<std::string>& args, std::ostream& out, std::os
     ownOptions(app);
     std::vector<std::string> files;
     std::string monthText;
-    app.add_option("file", files);
     app.add_option("--month", monthText);
     std::string problem;
-    if (!parseOwnOptions(app, args, problem))
+    if (!parseOwnOptions(app, args, files, problem))
         return usage(err, problem);
-    for (const std::string& word : app.remaining(true))
-        files.push_back(word);
     if (files.size() != 1)
         return usage(err, "takes one file");
     const std::string& file = files.front();

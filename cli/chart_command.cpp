@@ -92,7 +92,6 @@ bool parseOptions(const std::vector<std::string>& args, ChartOptions& o, std::st
     CLI::App app("varnolt-cli chart");
     ownOptions(app);
     std::vector<std::string> words;
-    app.add_option("words", words);
     std::vector<CLI::Option*> dataOptions = {
         app.add_option("--from", o.from),
         app.add_option("--to", o.to),
@@ -112,10 +111,8 @@ bool parseOptions(const std::vector<std::string>& args, ChartOptions& o, std::st
     app.add_option("--pdf", o.pdf);
     app.add_flag("--data", o.data);
     app.add_option("--hit", o.hits)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    if (!parseOwnOptions(app, args, problem))
+    if (!parseOwnOptions(app, args, words, problem))
         return false;
-    for (const std::string& word : app.remaining(true))
-        words.push_back(word);
     if (words.size() != 2 || (words[0] != "trends" && words[0] != "pie")) {
         problem = "takes trends or pie and one file";
         return false;

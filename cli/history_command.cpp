@@ -1,3 +1,6 @@
+#include <CLI/CLI.hpp>
+
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/report_kinds.h"
 #include "main/document/budget.h"
@@ -5,37 +8,22 @@
 #include "main/document/program_state.h"
 #include "main/document/report_parameters.h"
 
-namespace {
-
-constexpr int kHistoryTitle = 93; // "Account History"
-constexpr int kDateRangeInvalid = 91;
-
-} // namespace
-
 bool parseHistoryRequest(const std::vector<std::string>& args, ReportRequest& request,
                          std::string& error) {
     request.kind = ReportRequest::history;
     std::vector<std::string> files;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string value;
-        if (optionValue(args, i, "--pdf", value)) {
-            request.pdf = value;
-        } else if (optionValue(args, i, "--from", value)) {
-            request.from = value;
-        } else if (optionValue(args, i, "--to", value)) {
-            request.to = value;
-        } else if (optionValue(args, i, "--account", value)) {
-            request.account = value;
-        } else if (optionValue(args, i, "--title", value)) {
-            request.title = value;
-            request.titleGiven = true;
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            error = "unknown option " + args[i] + " for report history";
-            return false;
-        } else {
-            files.push_back(args[i]);
-        }
+    CLI::App app("varnolt-cli report history");
+    ownOptions(app);
+    app.add_option("--pdf", request.pdf);
+    app.add_option("--from", request.from);
+    app.add_option("--to", request.to);
+    app.add_option("--account", request.account);
+    CLI::Option* title = app.add_option("--title", request.title);
+    if (!parseOwnOptions(app, {args.begin() + 1, args.end()}, files, error)) {
+        error += " for report history";
+        return false;
     }
+    request.titleGiven = title->count() > 0;
     if (files.size() != 1) {
         error = "report history takes one file";
         return false;
@@ -57,7 +45,7 @@ bool parseHistoryRequest(const std::vector<std::string>& args, ReportRequest& re
 
 int buildHistoryRequest(const ReportRequest& request, ReportItems& items, std::string& error) {
     AccountHistoryParameters settings(request.titleGiven ? request.title.c_str()
-                                                         : messages().text(kHistoryTitle));
+                                                         : messages().text(msg::kHistoryTitle));
     // The dialog's first defaults: the first of this month up to today.
     settings.rangeEnd = today();
     if (!request.to.empty())
@@ -74,7 +62,7 @@ int buildHistoryRequest(const ReportRequest& request, ReportItems& items, std::s
     settings.select(account->id);
     // The dialog refuses such a range before anything is built.
     if (settings.rangeStart.CompareDate(settings.rangeEnd) > 0) {
-        error = messages().text(kDateRangeInvalid);
+        error = messages().text(msg::kDateRangeInvalid);
         return kExitFindings;
     }
     return buildFromSettings(settings, items, error);

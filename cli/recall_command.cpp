@@ -1,5 +1,8 @@
 #include <cstring>
 
+#include <CLI/CLI.hpp>
+
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/report_kinds.h"
 #include "main/document/budget.h"
@@ -10,27 +13,16 @@
 #include "main/reports/transaction_report.h"
 #include "main/reports/trends_report.h"
 
-namespace {
-
-constexpr int kAccountNotSelected = 59;
-constexpr int kDateRangeInvalid = 91;
-
-} // namespace
-
 bool parseRecallRequest(const std::vector<std::string>& args, ReportRequest& request,
                         std::string& error) {
     request.kind = ReportRequest::recall;
     std::vector<std::string> words;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string value;
-        if (optionValue(args, i, "--pdf", value)) {
-            request.pdf = value;
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            error = "unknown option " + args[i] + " for report recall";
-            return false;
-        } else {
-            words.push_back(args[i]);
-        }
+    CLI::App app("varnolt-cli report recall");
+    ownOptions(app);
+    app.add_option("--pdf", request.pdf);
+    if (!parseOwnOptions(app, {args.begin() + 1, args.end()}, words, error)) {
+        error += " for report recall";
+        return false;
     }
     if (words.size() != 2) {
         error = "report recall takes a file and a title";
@@ -66,13 +58,13 @@ int buildFromSettings(const ReportParameters& settings, ReportItems& items, std:
     if (const auto* trends = dynamic_cast<const TrendsParameters*>(&settings)) {
         if (buildTrendsReport(*trends, items))
             return kExitOk;
-        error = messages().text(kDateRangeInvalid);
+        error = messages().text(msg::kDateRangeInvalid);
         return kExitFindings;
     }
     if (const auto* history = dynamic_cast<const AccountHistoryParameters*>(&settings)) {
         if (buildAccountHistoryReport(*history, items))
             return kExitOk;
-        error = messages().text(kAccountNotSelected);
+        error = messages().text(msg::kAccountNotSelected);
         return kExitFindings;
     }
     error =

@@ -15,22 +15,6 @@
 #include "main/reports/account_balance_report.h"
 #include "main/reports/transaction_report.h"
 
-// The value of an option given as "--name VALUE" or "--name=VALUE".
-bool optionValue(const std::vector<std::string>& args, std::size_t& i, const char* name,
-                 std::string& value) {
-    const std::string& arg = args[i];
-    const std::size_t length = std::strlen(name);
-    if (arg == name && i + 1 < args.size()) {
-        value = args[++i];
-        return true;
-    }
-    if (arg.size() > length && arg.compare(0, length, name) == 0 && arg[length] == '=') {
-        value = arg.substr(length + 1);
-        return true;
-    }
-    return false;
-}
-
 bool readsOwnOptions(const std::string& kind) {
     return kind == "trends" || kind == "history" || kind == "recall";
 }

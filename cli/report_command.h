@@ -37,12 +37,6 @@ struct ReportRequest {
 
 class Date;
 
-// A date given as YYYY-MM-DD; false when it is not one.
-bool isoDate(const std::string& text, Date& date);
-// The value of an option given as "--name VALUE" or "--name=VALUE" at args[i]; i moves past it.
-bool optionValue(const std::vector<std::string>& args, std::size_t& i, const char* name,
-                 std::string& value);
-
 // Whether the report kind `kind` (trends, history, recall) reads its own options.
 bool readsOwnOptions(const std::string& kind);
 // Reads the arguments that follow "report" for such a kind; false with `error` set.

@@ -1,57 +1,49 @@
+#include <CLI/CLI.hpp>
+
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/report_kinds.h"
 #include "main/document/program_state.h"
 #include "main/reports/transaction_report.h"
 #include "main/reports/transaction_search.h"
 
-namespace {
-
-constexpr int kUnableToFind = 79; // "Unable to find text"
-
-} // namespace
-
 bool parseSearchRequest(const std::vector<std::string>& args, SearchRequest& request,
                         std::string& error) {
+    CLI::App app("varnolt-cli search");
+    ownOptions(app);
+    CLI::Option* textOption = app.add_option("--text", request.text);
+    std::string fields;
+    CLI::Option* fieldsGiven = app.add_option("--fields", fields);
+    app.add_option("--from", request.from);
+    app.add_option("--to", request.to);
+    std::string next;
+    CLI::Option* nextGiven = app.add_option("--next", next);
+    app.add_flag("--containing", request.containing);
+    app.add_flag("--match-case", request.matchCase);
+    app.add_flag("--backward", request.backward);
+    app.add_flag("--all", request.all);
     std::vector<std::string> files;
-    bool textGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string value;
-        if (optionValue(args, i, "--text", value)) {
-            request.text = value;
-            textGiven = true;
-        } else if (optionValue(args, i, "--fields", value)) {
-            request.description = value == "description" || value == "description,payee";
-            request.payee = value == "payee" || value == "description,payee";
-            if (!request.description && !request.payee) {
-                error = "--fields takes description, payee or description,payee";
-                return false;
-            }
-        } else if (optionValue(args, i, "--from", value)) {
-            request.from = value;
-        } else if (optionValue(args, i, "--to", value)) {
-            request.to = value;
-        } else if (optionValue(args, i, "--next", value)) {
-            if (value.empty() || value.size() > 4 ||
-                value.find_first_not_of("0123456789") != std::string::npos) {
-                error = "--next takes a count from 0 to 9999";
-                return false;
-            }
-            request.nexts = std::stoi(value);
-        } else if (args[i] == "--containing") {
-            request.containing = true;
-        } else if (args[i] == "--match-case") {
-            request.matchCase = true;
-        } else if (args[i] == "--backward") {
-            request.backward = true;
-        } else if (args[i] == "--all") {
-            request.all = true;
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            error = "unknown option " + args[i] + " for search";
+    if (!parseOwnOptions(app, args, files, error)) {
+        error += " for search";
+        return false;
+    }
+    if (fieldsGiven->count()) {
+        request.description = fields == "description" || fields == "description,payee";
+        request.payee = fields == "payee" || fields == "description,payee";
+        if (!request.description && !request.payee) {
+            error = "--fields takes description, payee or description,payee";
             return false;
-        } else {
-            files.push_back(args[i]);
         }
     }
+    if (nextGiven->count()) {
+        if (next.empty() || next.size() > 4 ||
+            next.find_first_not_of("0123456789") != std::string::npos) {
+            error = "--next takes a count from 0 to 9999";
+            return false;
+        }
+        request.nexts = std::stoi(next);
+    }
+    const bool textGiven = textOption->count() > 0;
     if (files.size() != 1) {
         error = "search takes one file";
         return false;
@@ -101,13 +93,13 @@ int runSearch(const SearchRequest& request, std::ostream& out, std::ostream& err
         else if (result.outcome == TransactionSearch::Outcome::all)
             buildSearchResults(result.hits, items);
         if (items.empty()) {
-            out << messages().text(kUnableToFind) << '\n';
+            out << messages().text(msg::kUnableToFind) << '\n';
             continue;
         }
         found = true;
         out << reportText(items);
     }
     if (!found)
-        err << messages().text(kUnableToFind) << '\n';
+        err << messages().text(msg::kUnableToFind) << '\n';
     return found ? kExitOk : kExitFindings;
 }

@@ -1,5 +1,8 @@
 #include <cstdio>
 
+#include <CLI/CLI.hpp>
+
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/report_kinds.h"
 #include "main/document/budget.h"
@@ -10,9 +13,6 @@
 #include "main/reports/trends_report.h"
 
 namespace {
-
-constexpr int kTrendsTitle = 48; // "Expense Trends Report"
-constexpr int kDateRangeInvalid = 91;
 
 // A month given as YYYY-MM, as the first of that month.
 bool isoMonth(const std::string& text, Date& date) {
@@ -33,24 +33,17 @@ bool parseTrendsRequest(const std::vector<std::string>& args, ReportRequest& req
                         std::string& error) {
     request.kind = ReportRequest::trends;
     std::vector<std::string> files;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string value;
-        if (optionValue(args, i, "--pdf", value)) {
-            request.pdf = value;
-        } else if (optionValue(args, i, "--from", value)) {
-            request.fromMonth = value;
-        } else if (optionValue(args, i, "--to", value)) {
-            request.toMonth = value;
-        } else if (optionValue(args, i, "--category", value)) {
-            request.categories.push_back(value);
-        } else if (args[i] == "--over-under") {
-            request.overUnder = true;
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            error = "unknown option " + args[i] + " for report trends";
-            return false;
-        } else {
-            files.push_back(args[i]);
-        }
+    CLI::App app("varnolt-cli report trends");
+    ownOptions(app);
+    app.add_option("--pdf", request.pdf);
+    app.add_option("--from", request.fromMonth);
+    app.add_option("--to", request.toMonth);
+    app.add_option("--category", request.categories)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_flag("--over-under", request.overUnder);
+    if (!parseOwnOptions(app, {args.begin() + 1, args.end()}, files, error)) {
+        error += " for report trends";
+        return false;
     }
     if (files.size() != 1) {
         error = "report trends takes one file";
@@ -68,7 +61,7 @@ bool parseTrendsRequest(const std::vector<std::string>& args, ReportRequest& req
 }
 
 int buildTrendsRequest(const ReportRequest& request, ReportItems& items, std::string& error) {
-    TrendsParameters settings(messages().text(kTrendsTitle));
+    TrendsParameters settings(messages().text(msg::kTrendsTitle));
     // The dialog's first defaults: the six months ending with this one.
     Date end = today();
     if (!request.toMonth.empty())
