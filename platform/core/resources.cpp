@@ -15,6 +15,8 @@
 #include <unordered_set>
 
 #include "platform/core/byte_reader.h"
+#include "platform/core/handle_table.h"
+#include "platform/core/immortal.h"
 
 #ifndef VARNOLT_LIBDIR_FROM_BINDIR
 #define VARNOLT_LIBDIR_FROM_BINDIR "../lib"
@@ -27,7 +29,6 @@ namespace winsys {
 struct HINSTANCE__ {
     ResourceSet set;
     void* module = nullptr; // dlopen handle, null for resources made in memory
-    bool permanent = false; // handles of libraryResources live for the whole run
     std::unordered_map<std::string, std::size_t> dialogs;
     std::unordered_map<std::string, std::size_t> menus;
     std::unordered_map<std::string, std::size_t> accelerators;
@@ -511,8 +512,30 @@ std::optional<ResourceSet> decodeResourcePayload(std::span<const BYTE> payload) 
     return set;
 }
 
+namespace {
+
+// The libraries that LoadLibrary and openResources hand out, each owned here until
+// FreeLibrary. Those of libraryResources are not among them: they live for the whole run.
+struct OpenLibraries {
+    std::mutex guard;
+    HandleTable<HINSTANCE__> handles;
+};
+
+OpenLibraries& openLibraries() {
+    static Immortal<OpenLibraries> libraries;
+    return *libraries;
+}
+
+HINSTANCE handOut(std::unique_ptr<HINSTANCE__> library) {
+    OpenLibraries& open = openLibraries();
+    std::lock_guard lock(open.guard);
+    return open.handles.add(std::move(library));
+}
+
+} // namespace
+
 HINSTANCE openResources(ResourceSet set) {
-    return makeLibrary(std::move(set)).release();
+    return handOut(makeLibrary(std::move(set)));
 }
 
 HINSTANCE LoadLibrary(const char* name) {
@@ -538,16 +561,22 @@ HINSTANCE LoadLibrary(const char* name) {
             return nullptr;
         }
         lib->module = module;
-        return lib.release();
+        return handOut(std::move(lib));
     }
     return nullptr;
 }
 
 void FreeLibrary(HINSTANCE library) {
-    if (library == nullptr || library->permanent)
+    std::unique_ptr<HINSTANCE__> owned;
+    {
+        OpenLibraries& open = openLibraries();
+        std::lock_guard lock(open.guard);
+        owned = open.handles.take(library);
+    }
+    if (!owned)
         return;
-    void* module = library->module;
-    delete library;
+    void* module = owned->module;
+    owned.reset();
     if (module != nullptr)
         ::dlclose(module);
 }
@@ -579,7 +608,6 @@ HINSTANCE libraryResources(const char* name) {
     auto lib = makeLibrary(std::move(*set));
     if (!lib)
         return nullptr;
-    lib->permanent = true;
     HINSTANCE handle = lib.get();
     loaded.emplace(*plain, std::move(lib));
     return handle;
