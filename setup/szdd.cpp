@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "main/document/byte_stream.h"
+#include "platform/core/byte_reader.h"
 
 namespace setup {
 
@@ -113,9 +113,9 @@ Expanded expandSzdd(const std::uint8_t* data, std::size_t size, std::uint64_t li
         return expanded;
     }
     expanded.wasCompressed = true;
-    ByteReader reader(data, size);
+    winsys::ByteReader reader(data, size);
     reader.skip(kMagic.size() + 2);
-    const auto claimed = static_cast<std::uint32_t>(reader.i32());
+    const std::uint32_t claimed = reader.u32();
     if (claimed > limit) {
         expanded.result = ExpandResult::tooLarge;
         return expanded;

@@ -1,6 +1,6 @@
 #include "classlib/framework/heap_store.h"
 
-#include <new>
+#include <utility>
 
 namespace {
 
@@ -19,7 +19,7 @@ void* HeapStore::GetStore(int n, std::size_t align) {
         align > alignof(std::max_align_t))
         return nullptr;
     // First fit over the chain, walked as a loop so that a long chain cannot exhaust the stack.
-    for (HeapStore* block = this;; block = block->next) {
+    for (HeapStore* block = this;; block = block->next.get()) {
         const int pad = paddingFor(*block, align);
         if (block->left >= pad + n) {
             unsigned char* piece = block->data + (kBlockSize - block->left) + pad;
@@ -27,23 +27,22 @@ void* HeapStore::GetStore(int n, std::size_t align) {
             return piece;
         }
         if (!block->next) {
-            block->next = new HeapStore;
+            block->next = makeHeapStore();
             if (!block->next)
                 return nullptr;
         }
     }
 }
 
-void HeapStore::Free() {
-    // From the start of the chain, each block's successor taken before the block goes.
-    HeapStore* block = this;
-    while (block) {
-        HeapStore* following = block->next;
-        delete block;
-        block = following;
-    }
+HeapStore::~HeapStore() {
+    // Each block's successor is taken before the block goes: a long chain is released in a
+    // loop, never by a recursion as deep as the chain.
+    while (next)
+        next = std::move(next->next);
 }
 
 HeapStorePtr makeHeapStore() {
-    return HeapStorePtr(new HeapStore);
+    // Zero-filled by the allocator, so the data need no initialising; null when memory is
+    // exhausted (the allocator returns null rather than throwing).
+    return std::make_unique_for_overwrite<HeapStore>();
 }

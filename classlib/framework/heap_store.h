@@ -13,6 +13,8 @@ public:
     static constexpr int kBlockSize = 4096;
 
     HeapStore() = default;
+    // Releases this block and every block after it.
+    ~HeapStore();
     HeapStore(const HeapStore&) = delete;
     HeapStore& operator=(const HeapStore&) = delete;
 
@@ -21,22 +23,12 @@ public:
     // is more than a block holds. Texts ask with align 1 and pack tightly.
     void* GetStore(int n, std::size_t align = alignof(std::max_align_t));
 
-    // Releases this block and every block after it; the store is gone afterwards.
-    void Free();
-
-    HeapStore* next = nullptr;
+    std::unique_ptr<HeapStore> next;
     std::int16_t left = kBlockSize;
     alignas(std::max_align_t) unsigned char data[kBlockSize];
 };
 
-struct HeapStoreRelease {
-    void operator()(HeapStore* store) const {
-        if (store)
-            store->Free();
-    }
-};
-
-using HeapStorePtr = std::unique_ptr<HeapStore, HeapStoreRelease>;
+using HeapStorePtr = std::unique_ptr<HeapStore>;
 
 // A new, empty store; null when memory is exhausted.
 HeapStorePtr makeHeapStore();

@@ -65,8 +65,8 @@ WinProgressDialog::~WinProgressDialog() {
 
 void WinProgressDialog::InitDialog(HWND hdlg) {
     hwnd = hdlg;
-    messageControl = new StaticCtl(this, kMessageLine);
-    percentControl = new StaticCtl(this, kPercent);
+    messageControl = std::make_unique<StaticCtl>(this, kMessageLine);
+    percentControl = std::make_unique<StaticCtl>(this, kPercent);
     bar = GetDlgItem(hdlg, kBar);
     if (caption)
         SetWindowText(hdlg, caption);
@@ -122,10 +122,8 @@ void WinProgressDialog::DrawPctRect(HDC hdc) {
 void WinProgressDialog::EndDialog() {
     if (hwnd)
         DestroyWindow(hwnd);
-    delete messageControl;
-    delete percentControl;
-    messageControl = nullptr;
-    percentControl = nullptr;
+    messageControl.reset();
+    percentControl.reset();
 }
 
 BOOL PROGRESSDIALOGPROC(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam) {

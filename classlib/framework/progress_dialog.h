@@ -34,8 +34,8 @@ public:
     std::int32_t step = 0;
     const char* caption = nullptr;
     const char* message = nullptr;
-    StaticCtl* messageControl = nullptr;
-    StaticCtl* percentControl = nullptr;
+    std::unique_ptr<StaticCtl> messageControl;
+    std::unique_ptr<StaticCtl> percentControl;
     winsys::HWND bar = nullptr;
     winsys::COLORREF colour = 0;
     WinWindow* owner = nullptr;

@@ -24,9 +24,9 @@ bool isComboBoxWindow(HWND control) {
 RecordListControl::RecordListControl(WinDialog* dialog, int id) {
     HWND control = GetDlgItem(dialog ? dialog->hwnd : nullptr, id);
     if (isComboBoxWindow(control))
-        box_.reset(new ComboBox(dialog, id));
+        box_ = std::make_unique<ComboBox>(dialog, id);
     else
-        box_.reset(new ListBox(dialog, id));
+        box_ = std::make_unique<ListBox>(dialog, id);
 }
 
 void RecordListControl::fill(const RecordList& list, int kind, int filter, int id) {

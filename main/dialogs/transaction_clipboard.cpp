@@ -29,7 +29,7 @@ bool decodeClipboardTransaction(std::span<const std::uint8_t> bytes, Transaction
     if (bytes.size() < kClipboardTransactionSize)
         return false;
     // The reader starts after the record type; the id it reads is not taken.
-    ByteReader in(bytes.data() + 1, kClipboardTransactionSize - 1);
+    RecordReader in(bytes.subspan(1, kClipboardTransactionSize - 1));
     const std::int16_t id = out.id;
     decodeTransaction(in, FileForm::fixed, false, out);
     out.id = id;

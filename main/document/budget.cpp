@@ -41,7 +41,7 @@ void* Budget::allocate(std::size_t size, std::size_t align) {
         return nullptr;
     void* piece = current_->GetStore(static_cast<int>(size), align);
     while (current_->next && current_->left < kNearlyFull)
-        current_ = current_->next;
+        current_ = current_->next.get();
     return piece;
 }
 

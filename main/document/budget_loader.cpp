@@ -31,7 +31,7 @@ public:
 
     // Reads one record of `type`; false when loading must stop.
     bool readRecord(std::uint8_t type, std::size_t start);
-    ByteReader& in() { return in_; }
+    RecordReader& in() { return in_; }
     // Closes a run of bytes that opened no record.
     void endSkippedRun();
     void skipped(std::size_t offset) {
@@ -56,7 +56,7 @@ private:
     bool readUserIcon(std::size_t start);
     bool readReport(std::size_t start);
 
-    ByteReader in_;
+    RecordReader in_;
     const LoadOptions& options_;
     LoadReport& report_;
     Account* pendingAccount_ = nullptr;
@@ -305,7 +305,7 @@ LoadReport loadBudget(const std::uint8_t* data, std::size_t size, const LoadOpti
 
     Loader loader(data, size, options, report);
     std::optional<ArrivalOrder> arrivalOrder(std::in_place);
-    ByteReader& in = loader.in();
+    RecordReader& in = loader.in();
     std::size_t reported = 0;
     // Every byte read counts towards the progress; a cancel ends the load as the end of the
     // file would.
@@ -320,7 +320,7 @@ LoadReport loadBudget(const std::uint8_t* data, std::size_t size, const LoadOpti
     };
 
     bool going = size > 0;
-    if (going && data[0] == kCompactMarker) {
+    if (going && in.u8At(0) == kCompactMarker) {
         report.form = FileForm::compact;
         in.skip(1);
         going = advance();

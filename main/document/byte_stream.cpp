@@ -59,37 +59,7 @@ void ByteWriter::longText(const char* text, std::size_t limit) {
     bytes_.insert(bytes_.end(), text, text + n);
 }
 
-const std::uint8_t* ByteReader::take(std::size_t n) {
-    if (n > size_ - offset_) {
-        offset_ = size_;
-        cutShort_ = true;
-        return nullptr;
-    }
-    const std::uint8_t* p = data_ + offset_;
-    offset_ += n;
-    return p;
-}
-
-std::uint8_t ByteReader::u8() {
-    const std::uint8_t* p = take(1);
-    return p ? p[0] : 0;
-}
-
-std::uint16_t ByteReader::u16() {
-    const std::uint8_t* p = take(2);
-    return p ? static_cast<std::uint16_t>(p[0] | (p[1] << 8)) : 0;
-}
-
-std::int32_t ByteReader::i32() {
-    const std::uint8_t* p = take(4);
-    if (!p)
-        return 0;
-    const std::uint32_t bits = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
-                               (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-    return static_cast<std::int32_t>(bits);
-}
-
-Date ByteReader::date() {
+Date RecordReader::date() {
     const std::uint8_t* p = take(4);
     if (!p)
         return Date();
@@ -97,18 +67,14 @@ Date ByteReader::date() {
                 static_cast<std::int16_t>(p[0] | (p[1] << 8)));
 }
 
-Time ByteReader::time() {
+Time RecordReader::time() {
     const std::uint8_t* p = take(4);
     if (!p)
         return Time();
     return Time(p[1], p[0], p[3]);
 }
 
-void ByteReader::skip(std::size_t n) {
-    take(n);
-}
-
-void ByteReader::counted(char* out, std::size_t size, std::size_t length) {
+void RecordReader::counted(char* out, std::size_t size, std::size_t length) {
     std::memset(out, 0, size);
     const std::uint8_t* p = take(length);
     if (!p || size == 0)
@@ -123,24 +89,14 @@ void ByteReader::counted(char* out, std::size_t size, std::size_t length) {
     std::memcpy(out, p, kept);
 }
 
-void ByteReader::fixedText(char* out, std::size_t size, std::size_t width) {
-    std::memset(out, 0, size);
-    const std::uint8_t* p = take(width);
-    if (!p || size == 0)
-        return;
-    const void* nul = std::memchr(p, 0, width);
-    const std::size_t real =
-        nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - p) : width;
-    const std::size_t kept = std::min(real, size - 1);
-    if (kept < real)
-        ++textsCut_;
-    std::memcpy(out, p, kept);
+void RecordReader::fixedText(char* out, std::size_t size, std::size_t width) {
+    counted(out, size, width);
 }
 
-void ByteReader::shortText(char* out, std::size_t size) {
+void RecordReader::shortText(char* out, std::size_t size) {
     counted(out, size, u8());
 }
 
-void ByteReader::longText(char* out, std::size_t size) {
+void RecordReader::longText(char* out, std::size_t size) {
     counted(out, size, u16());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "classlib/values/date_time.h"
+#include "platform/core/byte_reader.h"
 
 // The two forms of the budget file: every field at a fixed offset, or texts with a length
 // byte in place of their full width (the file then opens with the byte 255).
@@ -37,20 +38,16 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// Reads fields from outside bytes. A read past the end yields zeros and marks the reader as
-// cut short; nothing is ever read or written past a buffer, whatever lengths the bytes claim.
-class ByteReader {
+// Reads the fields of a record from outside bytes: the general reads, and dates, times and
+// texts as the budget file stores them. A text longer than the field that receives it is cut
+// to fit and counted.
+class RecordReader : public winsys::ByteReader {
 public:
-    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    using winsys::ByteReader::ByteReader;
 
-    std::uint8_t u8();
-    std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
-    std::uint16_t u16();
-    std::int32_t i32();
     // Hundredths of a time are always 0 once read.
     Date date();
     Time time();
-    void skip(std::size_t n);
     // A field of `width` bytes into `out` (`size` bytes): the characters before its first
     // NUL, cut to size - 1.
     void fixedText(char* out, std::size_t size, std::size_t width);
@@ -72,25 +69,16 @@ public:
         longText(out, N);
     }
 
-    bool atEnd() const { return offset_ >= size_; }
-    std::size_t offset() const { return offset_; }
-    std::size_t remaining() const { return size_ - offset_; }
-    // Whether a read ran past the end of the bytes.
-    bool cutShort() const { return cutShort_; }
     // How many texts were longer than the field that received them.
     int textsCut() const { return textsCut_; }
+    // Forgets what the last record met, before the next one is read.
     void resetFindings() {
-        cutShort_ = false;
+        clearCutShort();
         textsCut_ = 0;
     }
 
 private:
-    const std::uint8_t* take(std::size_t n);
     void counted(char* out, std::size_t size, std::size_t length);
 
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t offset_ = 0;
-    bool cutShort_ = false;
     int textsCut_ = 0;
 };

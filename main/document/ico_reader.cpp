@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "main/document/png_decoder.h"
+#include "platform/core/byte_reader.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kBitFieldsHeaderSize = 52; // V2 and later carry their masks
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kBitFields = 3;
-
-std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
 
 // A colour channel given by a bit mask, scaled to 8 bits.
 std::uint8_t channel(std::uint32_t value, std::uint32_t mask) {
@@ -44,11 +36,11 @@ std::size_t stride(std::size_t width, std::size_t bits) {
     return (width * bits + 31) / 32 * 4;
 }
 
-bool decodeBitmap(const std::uint8_t* image, std::size_t size, const IcoEntry& entry,
-                  winsys::IconImage& out) {
+bool decodeBitmap(winsys::ByteReader image, const IcoEntry& entry, winsys::IconImage& out) {
+    const std::size_t size = image.size();
     if (size < 4)
         return false;
-    const std::uint32_t headerSize = le32(image);
+    const std::uint32_t headerSize = image.u32At(0);
     long width = 0;
     long storedHeight = 0;
     int bitCount = 0;
@@ -58,18 +50,18 @@ bool decodeBitmap(const std::uint8_t* image, std::size_t size, const IcoEntry& e
     if (headerSize == kCoreHeaderSize) {
         if (size < kCoreHeaderSize)
             return false;
-        width = le16(image + 4);
-        storedHeight = le16(image + 6);
-        bitCount = le16(image + 10);
+        width = image.u16At(4);
+        storedHeight = image.u16At(6);
+        bitCount = image.u16At(10);
         paletteEntrySize = 3;
     } else {
         if (headerSize < kInfoHeaderSize || headerSize > size)
             return false;
-        width = static_cast<std::int32_t>(le32(image + 4));
-        storedHeight = static_cast<std::int32_t>(le32(image + 8));
-        bitCount = le16(image + 14);
-        compression = le32(image + 16);
-        colorsUsed = le32(image + 32);
+        width = static_cast<std::int32_t>(image.u32At(4));
+        storedHeight = static_cast<std::int32_t>(image.u32At(8));
+        bitCount = image.u16At(14);
+        compression = image.u32At(16);
+        colorsUsed = image.u32At(32);
     }
     // The stored height counts the colour bitmap and the mask together.
     const bool topDown = storedHeight < 0;
@@ -88,17 +80,17 @@ bool decodeBitmap(const std::uint8_t* image, std::size_t size, const IcoEntry& e
     std::uint32_t masks[4] = {0, 0, 0, 0};
     if (compression == kBitFields) {
         if (headerSize >= kBitFieldsHeaderSize) {
-            masks[0] = le32(image + 40);
-            masks[1] = le32(image + 44);
-            masks[2] = le32(image + 48);
+            masks[0] = image.u32At(40);
+            masks[1] = image.u32At(44);
+            masks[2] = image.u32At(48);
             if (headerSize >= kBitFieldsHeaderSize + 4)
-                masks[3] = le32(image + 52);
+                masks[3] = image.u32At(52);
         } else {
             if (size - pos < 12)
                 return false;
-            masks[0] = le32(image + pos);
-            masks[1] = le32(image + pos + 4);
-            masks[2] = le32(image + pos + 8);
+            masks[0] = image.u32At(pos);
+            masks[1] = image.u32At(pos + 4);
+            masks[2] = image.u32At(pos + 8);
             pos += 12;
         }
     } else if (bitCount == 16) {
@@ -114,8 +106,8 @@ bool decodeBitmap(const std::uint8_t* image, std::size_t size, const IcoEntry& e
         if ((size - pos) / paletteEntrySize < entries)
             return false;
         for (std::uint32_t i = 0; i < entries; ++i) {
-            const std::uint8_t* c = image + pos + i * paletteEntrySize;
-            palette[i] = argb(255, c[2], c[1], c[0]);
+            const std::size_t at = pos + i * paletteEntrySize;
+            palette[i] = argb(255, image.u8At(at + 2), image.u8At(at + 1), image.u8At(at));
         }
         pos += entries * paletteEntrySize;
     }
@@ -125,11 +117,12 @@ bool decodeBitmap(const std::uint8_t* image, std::size_t size, const IcoEntry& e
     const std::size_t colorStride = stride(w, static_cast<std::size_t>(bitCount));
     if ((size - pos) / colorStride < h)
         return false;
-    const std::uint8_t* colorBits = image + pos;
+    const std::size_t colorBits = pos;
     pos += colorStride * h;
     // A mask cut off by the end of the image leaves the pixels opaque.
     const std::size_t maskStride = stride(w, 1);
-    const std::uint8_t* maskBits = (size - pos) / maskStride >= h ? image + pos : nullptr;
+    const bool hasMask = (size - pos) / maskStride >= h;
+    const std::size_t maskBits = pos;
 
     out.width = static_cast<int>(w);
     out.height = static_cast<int>(h);
@@ -137,29 +130,30 @@ bool decodeBitmap(const std::uint8_t* image, std::size_t size, const IcoEntry& e
     bool anyAlpha = false;
     for (std::size_t row = 0; row < h; ++row) {
         const std::size_t stored = topDown ? row : h - 1 - row;
-        const std::uint8_t* line = colorBits + stored * colorStride;
+        const std::size_t line = colorBits + stored * colorStride;
         for (std::size_t x = 0; x < w; ++x) {
             std::uint32_t pixel = 0;
             switch (bitCount) {
             case 1:
-                pixel = palette[(line[x / 8] >> (7 - x % 8)) & 1u];
+                pixel = palette[(image.u8At(line + x / 8) >> (7 - x % 8)) & 1u];
                 break;
             case 4:
-                pixel = palette[(line[x / 2] >> (x % 2 ? 0 : 4)) & 0x0Fu];
+                pixel = palette[(image.u8At(line + x / 2) >> (x % 2 ? 0 : 4)) & 0x0Fu];
                 break;
             case 8:
-                pixel = palette[line[x]];
+                pixel = palette[image.u8At(line + x)];
                 break;
             case 16: {
-                const std::uint32_t v = le16(line + x * 2);
+                const std::uint32_t v = image.u16At(line + x * 2);
                 pixel = argb(255, channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2]));
                 break;
             }
             case 24:
-                pixel = argb(255, line[x * 3 + 2], line[x * 3 + 1], line[x * 3]);
+                pixel = argb(255, image.u8At(line + x * 3 + 2), image.u8At(line + x * 3 + 1),
+                             image.u8At(line + x * 3));
                 break;
             case 32: {
-                const std::uint32_t v = le32(line + x * 4);
+                const std::uint32_t v = image.u32At(line + x * 4);
                 if (compression == kBitFields) {
                     const std::uint8_t a = masks[3] ? channel(v, masks[3]) : 0;
                     pixel =
@@ -185,7 +179,8 @@ bool decodeBitmap(const std::uint8_t* image, std::size_t size, const IcoEntry& e
             if (bitCount == 32 && anyAlpha)
                 continue;
             const bool transparent =
-                maskBits && ((maskBits[stored * maskStride + x / 8] >> (7 - x % 8)) & 1u);
+                hasMask &&
+                ((image.u8At(maskBits + stored * maskStride + x / 8) >> (7 - x % 8)) & 1u);
             pixel = (pixel & 0x00FFFFFFu) | (transparent ? 0u : 0xFF000000u);
         }
     }
@@ -196,22 +191,22 @@ bool decodeBitmap(const std::uint8_t* image, std::size_t size, const IcoEntry& e
 
 bool readIcoDirectory(const std::uint8_t* data, std::size_t size, std::vector<IcoEntry>& entries) {
     entries.clear();
-    if (size < kHeaderSize || le16(data) != 0 || le16(data + 2) != 1)
+    winsys::ByteReader file(data, size);
+    if (size < kHeaderSize || file.u16() != 0 || file.u16() != 1)
         return false;
-    const std::size_t count = le16(data + 4);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = kHeaderSize + i * kEntrySize;
-        if (at > size || size - at < kEntrySize)
-            break;
-        const std::uint8_t* e = data + at;
+    const std::size_t count = file.u16();
+    for (std::size_t i = 0; i < count && file.remaining() >= kEntrySize; ++i) {
         IcoEntry entry;
-        entry.width = e[0] ? e[0] : 256;
-        entry.height = e[1] ? e[1] : 256;
-        entry.colorCount = e[2];
-        entry.planes = le16(e + 4);
-        entry.bitCount = le16(e + 6);
-        entry.size = le32(e + 8);
-        entry.offset = le32(e + 12);
+        const std::uint8_t width = file.u8();
+        const std::uint8_t height = file.u8();
+        entry.width = width ? width : 256;
+        entry.height = height ? height : 256;
+        entry.colorCount = file.u8();
+        file.skip(1);
+        entry.planes = file.u16();
+        entry.bitCount = file.u16();
+        entry.size = file.u32();
+        entry.offset = file.u32();
         entries.push_back(entry);
     }
     return true;
@@ -248,10 +243,8 @@ bool decodeIcoImage(const std::uint8_t* data, std::size_t size, const IcoEntry& 
     if (entry.offset >= size)
         return false;
     // An image said to run past the end of the file is read up to the end.
-    const std::size_t available = size - entry.offset;
-    const std::size_t length = std::min<std::size_t>(entry.size, available);
-    const std::uint8_t* image = data + entry.offset;
-    if (isPng(image, length))
-        return decodePng(image, length, kMaxIconSide, out);
-    return decodeBitmap(image, length, entry, out);
+    const winsys::ByteReader image = winsys::ByteReader(data, size).part(entry.offset, entry.size);
+    if (isPng(image.data(), image.size()))
+        return decodePng(image.data(), image.size(), kMaxIconSide, out);
+    return decodeBitmap(image, entry, out);
 }

@@ -6,21 +6,17 @@
 
 #include <png.h>
 
+#include "platform/core/byte_reader.h"
+
 namespace {
 
 // libpng reads from the icon file's bytes; running out of them is an error, as a cut file is.
-struct Source {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t position;
-};
-
 void readBytes(png_structp png, png_bytep out, png_size_t length) {
-    auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (length > source->size - source->position)
+    auto* source = static_cast<winsys::ByteReader*>(png_get_io_ptr(png));
+    const std::uint8_t* bytes = source->take(length);
+    if (bytes == nullptr)
         png_error(png, "cut short");
-    std::memcpy(out, source->data + source->position, length);
-    source->position += length;
+    std::memcpy(out, bytes, length);
 }
 
 void fail(png_structp png, png_const_charp) {
@@ -32,7 +28,7 @@ void ignoreWarning(png_structp, png_const_charp) {}
 // Reads the image as 8-bit RGBA rows into `rgba`, every colour type, depth and interlace
 // expanded by libpng; 16-bit samples keep their high byte. libpng's errors come back here by
 // longjmp, so nothing in this function may need destroying: what it fills belongs to the caller.
-bool readRgba(png_structp png, png_infop info, Source& source, int maxSide,
+bool readRgba(png_structp png, png_infop info, winsys::ByteReader& source, int maxSide,
               std::vector<std::uint8_t>& rgba, std::vector<png_bytep>& rows, png_uint_32& width,
               png_uint_32& height) {
     if (setjmp(png_jmpbuf(png)))
@@ -84,7 +80,7 @@ bool decodePng(const std::uint8_t* data, std::size_t size, int maxSide, winsys::
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
-    Source source{data, size, 0};
+    winsys::ByteReader source(data, size);
     std::vector<std::uint8_t> rgba;
     std::vector<png_bytep> rows;
     png_uint_32 width = 0;

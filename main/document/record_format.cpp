@@ -63,7 +63,7 @@ void encodeAccount(ByteWriter& out, FileForm form, const Account& a) {
     out.zeros(kCompactTrailer);
 }
 
-void decodeAccount(ByteReader& in, FileForm form, bool olderForm, Account& a) {
+void decodeAccount(RecordReader& in, FileForm form, bool olderForm, Account& a) {
     if (form == FileForm::fixed) {
         in.skip(kReservedHeader);
         a.id = in.i16();
@@ -111,7 +111,7 @@ void encodeCheckLayout(ByteWriter& out, const CheckLayout& layout) {
     }
 }
 
-void decodeCheckLayout(ByteReader& in, CheckLayout& layout) {
+void decodeCheckLayout(RecordReader& in, CheckLayout& layout) {
     layout.checkWidth = in.i16();
     layout.checkHeight = in.i16();
     for (CheckArea& area : layout.areas) {
@@ -138,7 +138,7 @@ void encodeCategoryStart(ByteWriter& out, FileForm form, std::uint8_t type, cons
     out.i32(c.monthlyBudget.amount);
 }
 
-void decodeCategoryStart(ByteReader& in, FileForm form, CategoryBase& c) {
+void decodeCategoryStart(RecordReader& in, FileForm form, CategoryBase& c) {
     if (form == FileForm::fixed) {
         in.skip(kReservedHeader);
         c.id = in.i16();
@@ -176,7 +176,7 @@ void encodeCategory(ByteWriter& out, FileForm form, const Category& c) {
     out.zeros(kCompactTrailer);
 }
 
-void decodeCategory(ByteReader& in, FileForm form, Category& c) {
+void decodeCategory(RecordReader& in, FileForm form, Category& c) {
     decodeCategoryStart(in, form, c);
     if (form == FileForm::fixed) {
         const int year = in.u8();
@@ -211,7 +211,7 @@ void encodeMajorCategory(ByteWriter& out, FileForm form, const MajorCategory& m)
     }
 }
 
-void decodeMajorCategory(ByteReader& in, FileForm form, MajorCategory& m, int& dropped) {
+void decodeMajorCategory(RecordReader& in, FileForm form, MajorCategory& m, int& dropped) {
     decodeCategoryStart(in, form, m);
     m.iconCode = in.u8();
     const int stored = in.i16();
@@ -268,7 +268,7 @@ void encodeTransaction(ByteWriter& out, FileForm form, std::uint8_t type,
     out.zeros(kCompactTrailer);
 }
 
-void decodeTransaction(ByteReader& in, FileForm form, bool memorized, TransactionBase& t) {
+void decodeTransaction(RecordReader& in, FileForm form, bool memorized, TransactionBase& t) {
     if (form == FileForm::fixed) {
         in.skip(kReservedHeader);
         t.id = in.i16();
@@ -308,7 +308,7 @@ void encodeNote(ByteWriter& out, const char* text) {
     out.longText(text, Transaction::kMaxNote);
 }
 
-void decodeNote(ByteReader& in, char* text, std::size_t size) {
+void decodeNote(RecordReader& in, char* text, std::size_t size) {
     in.longText(text, size);
 }
 
@@ -337,7 +337,7 @@ void encodeFuture(ByteWriter& out, FileForm form, const FutureTransaction& f) {
     out.zeros(kCompactTrailer);
 }
 
-void decodeFuture(ByteReader& in, FileForm form, FutureTransaction& f) {
+void decodeFuture(RecordReader& in, FileForm form, FutureTransaction& f) {
     f.checkNumber = 0;
     f.cleared = 0;
     if (form == FileForm::fixed) {
@@ -403,7 +403,7 @@ void encodeReport(ByteWriter& out, const ReportParameters& r) {
         out.i16(set->categoryIds[i]);
 }
 
-std::unique_ptr<ReportParameters> decodeReport(ByteReader& in, int& kind) {
+std::unique_ptr<ReportParameters> decodeReport(RecordReader& in, int& kind) {
     kind = in.i16();
     char title[ReportParameters::kTitleSize];
     in.shortText(title);
@@ -450,7 +450,7 @@ void encodeUserIcon(ByteWriter& out, const UserIcon& icon) {
     out.u8(icon.iconCode);
 }
 
-void decodeUserIcon(ByteReader& in, UserIcon& icon) {
+void decodeUserIcon(RecordReader& in, UserIcon& icon) {
     std::vector<char> path(UserIcon::kPathSize);
     in.longText(path.data(), path.size());
     icon.setPath(path.data());
@@ -462,6 +462,6 @@ void encodePayee(ByteWriter& out, const PayeeName& payee) {
     out.longText(payee.name, limitOf(payee.name));
 }
 
-void decodePayee(ByteReader& in, PayeeName& payee) {
+void decodePayee(RecordReader& in, PayeeName& payee) {
     in.longText(payee.name);
 }

@@ -55,18 +55,19 @@ void encodeUserIcon(ByteWriter& out, const UserIcon& icon);
 void encodePayee(ByteWriter& out, const PayeeName& payee);
 
 // The readers take the bytes after the record type.
-void decodeAccount(ByteReader& in, FileForm form, bool olderForm, Account& account);
-void decodeCheckLayout(ByteReader& in, CheckLayout& layout);
-void decodeCategory(ByteReader& in, FileForm form, Category& category);
+void decodeAccount(RecordReader& in, FileForm form, bool olderForm, Account& account);
+void decodeCheckLayout(RecordReader& in, CheckLayout& layout);
+void decodeCategory(RecordReader& in, FileForm form, Category& category);
 // Ids beyond the 20th are read and dropped; `dropped` counts them.
-void decodeMajorCategory(ByteReader& in, FileForm form, MajorCategory& major, int& dropped);
+void decodeMajorCategory(RecordReader& in, FileForm form, MajorCategory& major, int& dropped);
 // A memorized transaction in the fixed form gets an empty date and time.
-void decodeTransaction(ByteReader& in, FileForm form, bool memorized, TransactionBase& transaction);
+void decodeTransaction(RecordReader& in, FileForm form, bool memorized,
+                       TransactionBase& transaction);
 // `text` holds at least Transaction::kMaxNote + 1 bytes.
-void decodeNote(ByteReader& in, char* text, std::size_t size);
-void decodeFuture(ByteReader& in, FileForm form, FutureTransaction& future);
+void decodeNote(RecordReader& in, char* text, std::size_t size);
+void decodeFuture(RecordReader& in, FileForm form, FutureTransaction& future);
 // Null for a report kind outside 1..6 (its kind and title have been read); `kind` is the
 // kind that was read.
-std::unique_ptr<ReportParameters> decodeReport(ByteReader& in, int& kind);
-void decodeUserIcon(ByteReader& in, UserIcon& icon);
-void decodePayee(ByteReader& in, PayeeName& payee);
+std::unique_ptr<ReportParameters> decodeReport(RecordReader& in, int& kind);
+void decodeUserIcon(RecordReader& in, UserIcon& icon);
+void decodePayee(RecordReader& in, PayeeName& payee);

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> encodeExport(const TransactionList& transactions, cons
 
 ExportFileContents readExportFile(const std::uint8_t* data, std::size_t size) {
     ExportFileContents contents;
-    ByteReader in(data, size);
+    RecordReader in(data, size);
     int record = 0;
     // Whether the last transaction record was read whole, so that a note may follow it.
     bool pending = false;

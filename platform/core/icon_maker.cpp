@@ -1,7 +1,9 @@
 #include "platform/core/icon_maker.h"
 
-#include <set>
 #include <utility>
+
+#include "platform/core/handle_table.h"
+#include "platform/core/immortal.h"
 
 namespace winsys {
 
@@ -11,35 +13,20 @@ namespace {
 // that a stray handle is refused instead of freed.
 class ImageIconMaker final : public IconMaker {
 public:
-    ~ImageIconMaker() override {
-        for (IconImage* image : live_)
-            delete image;
-    }
     HICON createIcon(const IconImage& image) override {
-        auto* copy = new IconImage(image);
-        live_.insert(copy);
-        return reinterpret_cast<HICON>(copy);
+        return reinterpret_cast<HICON>(live_.add(std::make_unique<IconImage>(image)));
     }
-    BOOL destroyIcon(HICON icon) override {
-        auto* image = reinterpret_cast<IconImage*>(icon);
-        if (!live_.erase(image))
-            return FALSE;
-        delete image;
-        return TRUE;
-    }
+    BOOL destroyIcon(HICON icon) override { return live_.take(icon) ? TRUE : FALSE; }
     int screenColorBits() override { return 32; }
-    const IconImage* imageOf(HICON icon) const {
-        auto* image = reinterpret_cast<IconImage*>(icon);
-        return live_.count(image) ? image : nullptr;
-    }
+    const IconImage* imageOf(HICON icon) const { return live_.find(icon); }
 
 private:
-    std::set<IconImage*> live_;
+    HandleTable<IconImage> live_;
 };
 
 // Never destroyed, so that icons released while the program ends still find their maker.
 std::unique_ptr<IconMaker>& slot() {
-    static auto* maker = new std::unique_ptr<IconMaker>(makeImageIconMaker());
+    static Immortal<std::unique_ptr<IconMaker>> maker(makeImageIconMaker());
     return *maker;
 }
 

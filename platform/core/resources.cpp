@@ -14,6 +14,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/byte_reader.h"
+#include "platform/core/handle_table.h"
+#include "platform/core/immortal.h"
+
 #ifndef VARNOLT_LIBDIR_FROM_BINDIR
 #define VARNOLT_LIBDIR_FROM_BINDIR "../lib"
 #endif
@@ -25,7 +29,6 @@ namespace winsys {
 struct HINSTANCE__ {
     ResourceSet set;
     void* module = nullptr; // dlopen handle, null for resources made in memory
-    bool permanent = false; // handles of libraryResources live for the whole run
     std::unordered_map<std::string, std::size_t> dialogs;
     std::unordered_map<std::string, std::size_t> menus;
     std::unordered_map<std::string, std::size_t> accelerators;
@@ -98,63 +101,26 @@ private:
     bool ok_ = true;
 };
 
-// Reads little-endian fields; after the first short read every further read fails too, so a
-// decoder checks `ok()` once per record.
-class Reader {
-public:
-    explicit Reader(std::span<const BYTE> bytes) : bytes_(bytes) {}
+// A u16 length and the characters, which hold no NUL.
+std::string readText(ByteReader& r) {
+    const std::size_t n = r.u16();
+    const BYTE* p = r.take(n);
+    if (p == nullptr)
+        return {};
+    std::string s(reinterpret_cast<const char*>(p), n);
+    if (s.find('\0') != std::string::npos)
+        r.stop();
+    return s;
+}
 
-    bool ok() const { return ok_; }
-    bool atEnd() const { return pos_ == bytes_.size(); }
-    void fail() { ok_ = false; }
-
-    unsigned u8() {
-        if (!take(1))
-            return 0;
-        return bytes_[pos_ - 1];
-    }
-    unsigned u16() {
-        unsigned lo = u8();
-        return lo | (u8() << 8);
-    }
-    DWORD u32() {
-        DWORD lo = u16();
-        return lo | (static_cast<DWORD>(u16()) << 16);
-    }
-    int i16() { return static_cast<std::int16_t>(u16()); }
-    int i32() { return static_cast<std::int32_t>(u32()); }
-    std::string text() {
-        std::size_t n = u16();
-        if (!take(n))
-            return {};
-        std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_ - n), n);
-        if (s.find('\0') != std::string::npos)
-            ok_ = false;
-        return s;
-    }
-    std::vector<BYTE> block() {
-        std::size_t n = u32();
-        if (!take(n))
-            return {};
-        return {bytes_.begin() + static_cast<std::ptrdiff_t>(pos_ - n),
-                bytes_.begin() + static_cast<std::ptrdiff_t>(pos_)};
-    }
-    std::size_t remaining() const { return bytes_.size() - pos_; }
-
-private:
-    bool take(std::size_t n) {
-        if (!ok_ || n > bytes_.size() - pos_) {
-            ok_ = false;
-            return false;
-        }
-        pos_ += n;
-        return true;
-    }
-
-    std::span<const BYTE> bytes_;
-    std::size_t pos_ = 0;
-    bool ok_ = true;
-};
+// A u32 length and the bytes.
+std::vector<BYTE> readBlock(ByteReader& r) {
+    const std::size_t n = r.u32();
+    const BYTE* p = r.take(n);
+    if (p == nullptr)
+        return {};
+    return {p, p + n};
+}
 
 bool fitsI16(int v) {
     return v >= -32768 && v <= 32767;
@@ -170,7 +136,7 @@ void writeBox(Writer& w, int x, int y, int cx, int cy) {
 }
 
 template <typename T>
-void readBox(Reader& r, T& item) {
+void readBox(ByteReader& r, T& item) {
     item.x = r.i16();
     item.y = r.i16();
     item.cx = r.i16();
@@ -192,7 +158,7 @@ void encodeMenuItems(Writer& w, const std::vector<MenuItem>& items, int depth) {
     }
 }
 
-bool decodeMenuItems(Reader& r, std::vector<MenuItem>& items, int depth) {
+bool decodeMenuItems(ByteReader& r, std::vector<MenuItem>& items, int depth) {
     if (depth > kMaxMenuDepth)
         return false;
     unsigned count = r.u16();
@@ -201,15 +167,15 @@ bool decodeMenuItems(Reader& r, std::vector<MenuItem>& items, int depth) {
         return false;
     items.resize(count);
     for (MenuItem& item : items) {
-        item.text = r.text();
+        item.text = readText(r);
         item.id = r.u16();
         item.flags = r.u16();
-        if (!r.ok())
+        if (r.cutShort())
             return false;
         if (item.isPopup() && !decodeMenuItems(r, item.items, depth + 1))
             return false;
     }
-    return r.ok();
+    return !r.cutShort();
 }
 
 bool validImage(const ImageResource& image) {
@@ -435,7 +401,7 @@ std::optional<std::vector<BYTE>> encodeResources(const ResourceSet& set) {
 }
 
 std::optional<ResourceSet> decodeResources(std::span<const BYTE> blob) {
-    Reader header(blob.first(std::min(blob.size(), kHeaderSize)));
+    ByteReader header(blob.first(std::min(blob.size(), kHeaderSize)));
     std::array<BYTE, 4> magic{};
     for (BYTE& b : magic)
         b = static_cast<BYTE>(header.u8());
@@ -443,7 +409,7 @@ std::optional<ResourceSet> decodeResources(std::span<const BYTE> blob) {
     const unsigned reserved = header.u16();
     const DWORD length = header.u32();
     const DWORD checksum = header.u32();
-    if (!header.ok() || magic != kMagic || version != kFormatVersion || reserved != 0 ||
+    if (header.cutShort() || magic != kMagic || version != kFormatVersion || reserved != 0 ||
         length != blob.size() - kHeaderSize)
         return std::nullopt;
     const auto payload = blob.subspan(kHeaderSize);
@@ -454,58 +420,58 @@ std::optional<ResourceSet> decodeResources(std::span<const BYTE> blob) {
 
 std::optional<ResourceSet> decodeResourcePayload(std::span<const BYTE> payload) {
     ResourceSet set;
-    Reader r(payload);
-    while (r.ok() && !r.atEnd()) {
+    ByteReader r(payload);
+    while (!r.cutShort() && !r.atEnd()) {
         switch (r.u8()) {
         case kString: {
             const UINT id = r.u16();
-            std::string text = r.text();
-            if (!r.ok() || !set.strings.emplace(id, std::move(text)).second)
+            std::string text = readText(r);
+            if (r.cutShort() || !set.strings.emplace(id, std::move(text)).second)
                 return std::nullopt;
             break;
         }
         case kDialog: {
             DialogTemplate d;
-            d.name = r.text();
+            d.name = readText(r);
             d.style = r.u32();
             readBox(r, d);
-            d.caption = r.text();
-            d.className = r.text();
-            d.menu = r.text();
-            d.fontName = r.text();
+            d.caption = readText(r);
+            d.className = readText(r);
+            d.menu = readText(r);
+            d.fontName = readText(r);
             d.fontSize = static_cast<int>(r.u16());
             const unsigned count = r.u16();
             // A control takes at least 20 bytes.
-            if (!r.ok() || count > r.remaining() / 20)
+            if (r.cutShort() || count > r.remaining() / 20)
                 return std::nullopt;
             d.controls.resize(count);
             for (DialogControl& c : d.controls) {
-                c.className = r.text();
-                c.text = r.text();
+                c.className = readText(r);
+                c.text = readText(r);
                 c.id = r.i32();
                 readBox(r, c);
                 c.style = r.u32();
                 if (c.id < -32768 || c.id > 0xFFFF)
                     return std::nullopt;
             }
-            if (!r.ok())
+            if (r.cutShort())
                 return std::nullopt;
             set.dialogs.push_back(std::move(d));
             break;
         }
         case kMenu: {
             MenuTemplate m;
-            m.name = r.text();
-            if (!r.ok() || !decodeMenuItems(r, m.items, 0))
+            m.name = readText(r);
+            if (r.cutShort() || !decodeMenuItems(r, m.items, 0))
                 return std::nullopt;
             set.menus.push_back(std::move(m));
             break;
         }
         case kAccelerators: {
             AcceleratorTable t;
-            t.name = r.text();
+            t.name = readText(r);
             const unsigned count = r.u16();
-            if (!r.ok() || count > r.remaining() / 5)
+            if (r.cutShort() || count > r.remaining() / 5)
                 return std::nullopt;
             t.entries.resize(count);
             for (Accelerator& a : t.entries) {
@@ -513,7 +479,7 @@ std::optional<ResourceSet> decodeResourcePayload(std::span<const BYTE> payload) 
                 a.flags = static_cast<BYTE>(r.u8());
                 a.command = static_cast<WORD>(r.u16());
             }
-            if (!r.ok())
+            if (r.cutShort())
                 return std::nullopt;
             set.accelerators.push_back(std::move(t));
             break;
@@ -521,14 +487,14 @@ std::optional<ResourceSet> decodeResourcePayload(std::span<const BYTE> payload) 
         case kImage: {
             ImageResource image;
             const unsigned kind = r.u8();
-            image.name = r.text();
+            image.name = readText(r);
             const unsigned format = r.u8();
             image.width = static_cast<int>(r.u16());
             image.height = static_cast<int>(r.u16());
             image.hotspotX = static_cast<int>(r.u16());
             image.hotspotY = static_cast<int>(r.u16());
-            image.bytes = r.block();
-            if (!r.ok() || !validKind(kind) || (format != 1 && format != 2))
+            image.bytes = readBlock(r);
+            if (r.cutShort() || !validKind(kind) || (format != 1 && format != 2))
                 return std::nullopt;
             image.kind = static_cast<ImageKind>(kind);
             image.format = static_cast<ImageFormat>(format);
@@ -541,13 +507,35 @@ std::optional<ResourceSet> decodeResourcePayload(std::span<const BYTE> payload) 
             return std::nullopt;
         }
     }
-    if (!r.ok() || !uniqueNames(set))
+    if (r.cutShort() || !uniqueNames(set))
         return std::nullopt;
     return set;
 }
 
+namespace {
+
+// The libraries that LoadLibrary and openResources hand out, each owned here until
+// FreeLibrary. Those of libraryResources are not among them: they live for the whole run.
+struct OpenLibraries {
+    std::mutex guard;
+    HandleTable<HINSTANCE__> handles;
+};
+
+OpenLibraries& openLibraries() {
+    static Immortal<OpenLibraries> libraries;
+    return *libraries;
+}
+
+HINSTANCE handOut(std::unique_ptr<HINSTANCE__> library) {
+    OpenLibraries& open = openLibraries();
+    std::lock_guard lock(open.guard);
+    return open.handles.add(std::move(library));
+}
+
+} // namespace
+
 HINSTANCE openResources(ResourceSet set) {
-    return makeLibrary(std::move(set)).release();
+    return handOut(makeLibrary(std::move(set)));
 }
 
 HINSTANCE LoadLibrary(const char* name) {
@@ -573,16 +561,22 @@ HINSTANCE LoadLibrary(const char* name) {
             return nullptr;
         }
         lib->module = module;
-        return lib.release();
+        return handOut(std::move(lib));
     }
     return nullptr;
 }
 
 void FreeLibrary(HINSTANCE library) {
-    if (library == nullptr || library->permanent)
+    std::unique_ptr<HINSTANCE__> owned;
+    {
+        OpenLibraries& open = openLibraries();
+        std::lock_guard lock(open.guard);
+        owned = open.handles.take(library);
+    }
+    if (!owned)
         return;
-    void* module = library->module;
-    delete library;
+    void* module = owned->module;
+    owned.reset();
     if (module != nullptr)
         ::dlclose(module);
 }
@@ -614,7 +608,6 @@ HINSTANCE libraryResources(const char* name) {
     auto lib = makeLibrary(std::move(*set));
     if (!lib)
         return nullptr;
-    lib->permanent = true;
     HINSTANCE handle = lib.get();
     loaded.emplace(*plain, std::move(lib));
     return handle;

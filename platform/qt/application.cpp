@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "platform/core/immortal.h"
 #include "platform/qt/window_system.h"
 
 namespace winsys::qt {
@@ -12,8 +13,7 @@ void ensureApplication() {
     static char* argv[] = {name, nullptr};
     // Kept for the whole run and never destroyed: Qt's own globals go before the exit
     // handlers would reach it, and an application object outliving them crashes.
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    static Immortal<QApplication> app(argc, argv);
 }
 
 } // namespace winsys::qt

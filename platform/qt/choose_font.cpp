@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/immortal.h"
 #include "platform/gui/font_dialog.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/modal.h"
@@ -21,7 +22,7 @@ namespace winsys {
 namespace {
 
 FontChooser& chooser() {
-    static FontChooser* c = new FontChooser;
+    static Immortal<FontChooser> c;
     return *c;
 }
 

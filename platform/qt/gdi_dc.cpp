@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/immortal.h"
 #include "platform/qt/gdi_objects.h"
 
 namespace winsys::qt::gdi {
@@ -19,7 +20,7 @@ struct ContextTable {
 };
 
 ContextTable& contextTable() {
-    static ContextTable* t = new ContextTable;
+    static Immortal<ContextTable> t;
     return *t;
 }
 

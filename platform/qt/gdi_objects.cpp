@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/core/immortal.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/gdi_dc.h"
 #include "platform/qt/window_system.h"
@@ -34,7 +35,7 @@ struct Tables {
 // Kept for the whole run and never destroyed: fonts and images must not outlive the
 // application object in static destruction.
 Tables& tables() {
-    static Tables* t = new Tables;
+    static Immortal<Tables> t;
     return *t;
 }
 

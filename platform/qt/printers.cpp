@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/core/immortal.h"
 #include "platform/core/profile.h"
 #include "platform/core/text.h"
 #include "platform/qt/modal.h"
@@ -31,7 +32,7 @@ struct PrinterTables {
 };
 
 PrinterTables& tables() {
-    static PrinterTables* t = new PrinterTables;
+    static Immortal<PrinterTables> t;
     return *t;
 }
 

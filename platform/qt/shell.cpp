@@ -2,8 +2,8 @@
 #include <QStandardPaths>
 
 #include <memory>
-#include <set>
 
+#include "platform/core/handle_table.h"
 #include "platform/core/text.h"
 #include "platform/qt/shell_drop.h"
 #include "platform/qt/window_system.h"
@@ -16,22 +16,20 @@ struct Drop {
     std::vector<std::string> files;
 };
 
-std::set<Drop*>& drops() {
-    static std::set<Drop*> d;
+// The drops handed out, each owned until DragFinish; a stray handle is refused.
+HandleTable<Drop>& drops() {
+    static HandleTable<Drop> d;
     return d;
 }
 
 Drop* dropOf(HDROP handle) {
-    auto* drop = reinterpret_cast<Drop*>(handle);
-    return drops().count(drop) ? drop : nullptr;
+    return drops().find(handle);
 }
 
 } // namespace
 
 HDROP makeDrop(std::vector<std::string> files) {
-    auto* drop = new Drop{std::move(files)};
-    drops().insert(drop);
-    return reinterpret_cast<HDROP>(drop);
+    return reinterpret_cast<HDROP>(drops().add(std::make_unique<Drop>(Drop{std::move(files)})));
 }
 
 } // namespace winsys::qt
@@ -65,10 +63,7 @@ UINT DragQueryFile(HDROP handle, UINT index, char* out, UINT size) {
 }
 
 void DragFinish(HDROP handle) {
-    if (Drop* drop = dropOf(handle)) {
-        drops().erase(drop);
-        delete drop;
-    }
+    drops().take(handle);
 }
 
 UINT WinExec(const char* commandLine, int) {

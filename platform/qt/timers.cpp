@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/core/immortal.h"
 #include "platform/qt/window_system.h"
 
 // Timers: a Qt timer per window timer, each posting WM_TIMER as Windows' timers do.
@@ -35,7 +36,7 @@ protected:
 };
 
 TimerHost& timers() {
-    static TimerHost* host = new TimerHost;
+    static Immortal<TimerHost> host;
     return *host;
 }
 

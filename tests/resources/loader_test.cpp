@@ -166,6 +166,22 @@ TEST(ResourceHandle, LooksUpEveryKindByNameWithoutRegardToCase) {
     FreeLibrary(nullptr);
 }
 
+TEST(ResourceHandle, FreeingAHandleTwiceOrOneNeverHandedOutIsRefused) {
+    HINSTANCE library = openResources(sampleSet());
+    ASSERT_NE(library, nullptr);
+    HINSTANCE other = openResources(sampleSet());
+    FreeLibrary(library);
+    FreeLibrary(library);
+    // The libraries of the program itself live for the whole run.
+    HINSTANCE program = libraryResources("KAVREL");
+    ASSERT_NE(program, nullptr);
+    FreeLibrary(program);
+    EXPECT_EQ(libraryResources("KAVREL"), program);
+    EXPECT_NE(findDialogTemplate(program, "KAVREL_PROGRESS_DIALOG"), nullptr);
+    EXPECT_NE(findMenu(other, "MAIN"), nullptr);
+    FreeLibrary(other);
+}
+
 // Points $VARNOLT_RESOURCE_DIR at a folder for one test.
 class ResourceFolder : public ::testing::Test {
 protected:
