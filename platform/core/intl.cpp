@@ -158,9 +158,12 @@ std::optional<std::string> localeIntlValue(std::string_view key) {
         {"iCurrDigits", &IntlValues::iCurrDigits},
         {"sDecimal", &IntlValues::sDecimal},
         {"iMeasure", &IntlValues::iMeasure}};
+    // The user's locale stays as the process started; reading it makes a locale object,
+    // which costs more than everything else a command line needs of it.
+    static const IntlValues fromLocale = mapLocaleFacts(userLocaleFacts());
     for (const auto& [name, member] : kKeys) {
         if (equalNoCase(name, key))
-            return mapLocaleFacts(userLocaleFacts()).*member;
+            return fromLocale.*member;
     }
     return std::nullopt;
 }
