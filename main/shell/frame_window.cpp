@@ -395,8 +395,8 @@ void FrameWindow::switchMenu() {
     if (!menus_[at])
         return;
     current_ = menus_[at];
-    sendToClient(WM_MDISETMENU, reinterpret_cast<WPARAM>(current_),
-                 reinterpret_cast<LPARAM>(windowMenus_[at]));
+    // The menu bar and its Window popup, in one word each: the window list follows the popup.
+    sendToClient(WM_MDISETMENU, 0, MAKELPARAM(handleWord(current_), handleWord(windowMenus_[at])));
     if (hwnd && GetMenu(hwnd) != current_)
         SetMenu(hwnd, current_);
     DrawMenuBar(hwnd);

@@ -218,6 +218,26 @@ TEST_F(FrameTest, SwitchesKeepTheirCheckMarksAcrossMenus) {
     EXPECT_EQ(frameWindow().currentMenu(), frameWindow().menuAt(FrameWindow::mainMenu));
 }
 
+TEST_F(FrameTest, TheWindowListFollowsTheMenuBarOfTheActiveChild) {
+    start();
+    ASSERT_TRUE(frameWindow().openChild(
+        std::make_unique<TestChild>(&frameWindow(), MdiChildWindow::report), "VARNOLT:REPORT"));
+    ASSERT_TRUE(frameWindow().openChild(
+        std::make_unique<TestChild>(&frameWindow(), MdiChildWindow::barGraph), "VARNOLT:GRAPH"));
+    pump();
+    frameWindow().switchMenu();
+    ASSERT_EQ(frameWindow().currentMenu(), frameWindow().menuAt(FrameWindow::graphMenu));
+    // The graph menu's Window popup lists both children, the active one checked.
+    char text[64] = {};
+    const HMENU bar = frameWindow().currentMenu();
+    ASSERT_GT(GetMenuString(bar, cmd::kFirstChildWindow, text, sizeof text, MF_BYCOMMAND), 0);
+    EXPECT_STREQ(text, "&1 Child");
+    EXPECT_GT(GetMenuString(bar, cmd::kFirstChildWindow + 1, text, sizeof text, MF_BYCOMMAND), 0);
+    EXPECT_NE(GetMenuState(bar, cmd::kFirstChildWindow + 1, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    frameWindow().closeAllChildren();
+    pump();
+}
+
 TEST_F(FrameTest, MenuEnablingFollowsTheDocumentAndWhatIsBuilt) {
     start();
     EXPECT_TRUE(grayed(cmd::kFileSave));   // nothing to save
