@@ -11,8 +11,8 @@
 #include "classlib/charts/pie_chart.h"
 #include "cli/chart_output.h"
 #include "cli/commands.h"
+#include "cli/pdf_job.h"
 #include "main/graphs/graph_fill.h"
-#include "platform/gui/commdlg.h"
 #include "platform/gui/printing.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/window_system.h"
@@ -96,27 +96,14 @@ bool writeSvg(Graph& chart, const ChartRequest& r) {
 }
 
 bool writePdf(Graph& chart, const ChartRequest& r) {
-    const std::string path = r.pdf;
-    FileChooser previous = installFileChooser([path](OPENFILENAME& ofn, bool) -> BOOL {
-        if (!ofn.lpstrFile || path.size() + 1 > ofn.nMaxFile)
-            return FALSE;
-        std::memcpy(ofn.lpstrFile, path.c_str(), path.size() + 1);
-        return TRUE;
-    });
-    bool written = false;
-    HDC dc = CreateDC(kPdfDriver, kPdfDevice, kPdfPort, nullptr);
-    const char* name = r.documentName;
-    if (dc && Escape(dc, STARTDOC, static_cast<int>(std::strlen(name)), name, nullptr) > 0) {
+    const PdfJob job = printPdfJob(r.pdf, r.documentName, [&chart](HDC dc) {
         std::uint16_t status = 1;
         chart.Print(dc, status);
-        written = Escape(dc, NEWFRAME, 0, nullptr, nullptr) > 0 &&
-                  Escape(dc, ENDDOC, 0, nullptr, nullptr) > 0;
-    }
-    if (dc)
-        DeleteDC(dc);
-    installFileChooser(std::move(previous));
-    const QFileInfo file(QString::fromStdString(path));
-    return written && file.exists() && file.size() > 0;
+        return Escape(dc, NEWFRAME, 0, nullptr, nullptr) > 0 &&
+               Escape(dc, ENDDOC, 0, nullptr, nullptr) > 0;
+    });
+    const QFileInfo file(QString::fromStdString(r.pdf));
+    return job == PdfJob::written && file.exists() && file.size() > 0;
 }
 
 } // namespace
