@@ -88,3 +88,13 @@ template <class T>
 std::unique_ptr<ProgramDialog> makePlain(winsys::HWND hwnd, winsys::LPARAM) {
     return std::make_unique<T>(hwnd);
 }
+
+// OK and the Memorize button `memorizeId` of a settings dialog: both take the dialog's values,
+// Memorize to keep them in the budget too. False for another command.
+template <class Accept>
+bool acceptOrMemorize(int id, int memorizeId, Accept&& accept) {
+    if (id != winsys::IDOK && id != memorizeId)
+        return false;
+    accept(id == memorizeId);
+    return true;
+}

@@ -80,8 +80,9 @@ void PieChartDialog::showKind(bool expense) {
     const HWND hdlg = hwnd();
     pieChartDialogMemory().showExpenses = expense ? 1 : 0;
     CheckRadioButton(hdlg, ids::kExpense, ids::kIncome, expense ? ids::kExpense : ids::kIncome);
-    SetDlgItemText(hdlg, ids::kLabel,
-                   messages().text(expense ? msg::kSelectExpenseCategory : msg::kSelectIncomeCategory));
+    SetDlgItemText(
+        hdlg, ids::kLabel,
+        messages().text(expense ? msg::kSelectExpenseCategory : msg::kSelectIncomeCategory));
     categories.clear();
     categories.fill(budget().categories, expense ? CategoryBase::kExpense : CategoryBase::kIncome);
 }
@@ -187,6 +188,8 @@ bool PieChartDialog::command(int id, WORD, HWND) {
     if (spins && spins->press(hdlg, id))
         return true;
     const bool expense = pieChartDialogMemory().showExpenses != 0;
+    if (acceptOrMemorize(id, ids::kMemorize, [this](bool memorize) { accept(memorize); }))
+        return true;
     switch (id) {
     case ids::kExpense:
         if (!expense)
@@ -198,12 +201,6 @@ bool PieChartDialog::command(int id, WORD, HWND) {
         return true;
     case ids::kAllCategories:
         showAllChoice();
-        return true;
-    case IDOK:
-        accept(false);
-        return true;
-    case ids::kMemorize:
-        accept(true);
         return true;
     default:
         return false;

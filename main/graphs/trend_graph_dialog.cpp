@@ -95,8 +95,9 @@ void TrendGraphDialog::showKind(bool expenseWanted) {
     const HWND hdlg = hwnd();
     expense = expenseWanted;
     CheckRadioButton(hdlg, ids::kExpense, ids::kIncome, expense ? ids::kExpense : ids::kIncome);
-    SetDlgItemText(hdlg, ids::kLabel,
-                   messages().text(expense ? msg::kSelectExpenseCategory : msg::kSelectIncomeCategory));
+    SetDlgItemText(
+        hdlg, ids::kLabel,
+        messages().text(expense ? msg::kSelectExpenseCategory : msg::kSelectIncomeCategory));
     categories.clear();
     categories.fill(budget().categories, expense ? CategoryBase::kExpense : CategoryBase::kIncome);
     showTotalChoice();
@@ -204,6 +205,8 @@ bool TrendGraphDialog::command(int id, WORD, HWND) {
     const HWND hdlg = hwnd();
     if (spins && spins->press(hdlg, id))
         return true;
+    if (acceptOrMemorize(id, ids::kMemorize, [this](bool memorize) { accept(memorize); }))
+        return true;
     switch (id) {
     case ids::kExpense:
         if (!expense)
@@ -215,12 +218,6 @@ bool TrendGraphDialog::command(int id, WORD, HWND) {
         return true;
     case ids::kTotal:
         showTotalChoice();
-        return true;
-    case IDOK:
-        accept(false);
-        return true;
-    case ids::kMemorize:
-        accept(true);
         return true;
     default:
         return false;

@@ -62,7 +62,8 @@ struct AccountHistoryDialog final : ProgramDialog {
 
 bool readDate(HWND dialog, int id, Date& date) {
     return readDateField(dialog, id, kDateChars,
-                         id == ids::kStartDate ? msg::kInvalidStartDate : msg::kInvalidEndDate, date);
+                         id == ids::kStartDate ? msg::kInvalidStartDate : msg::kInvalidEndDate,
+                         date);
 }
 
 void stepDate(HWND dialog, int id, int days) {
@@ -163,16 +164,7 @@ bool AccountHistoryDialog::command(int id, WORD, HWND) {
     const HWND hdlg = hwnd();
     if (spins && spins->press(hdlg, id))
         return true;
-    switch (id) {
-    case IDOK:
-        accept(false);
-        return true;
-    case ids::kMemorize:
-        accept(true);
-        return true;
-    default:
-        return false;
-    }
+    return acceptOrMemorize(id, ids::kMemorize, [this](bool memorize) { accept(memorize); });
 }
 
 } // namespace

@@ -288,6 +288,8 @@ bool ReportDialogState::command(int id, WORD, HWND) {
     if (spins && spins->press(hdlg, id))
         return true;
     ReportDialogState& state = *this;
+    if (acceptOrMemorize(id, ids::kMemorize, [&](bool memorize) { accept(hdlg, state, memorize); }))
+        return true;
     switch (id) {
     case ids::kScreen:
         showPrinters(hdlg, false);
@@ -300,12 +302,6 @@ bool ReportDialogState::command(int id, WORD, HWND) {
         return true;
     case ids::kAccount:
         fillRecords(hdlg, state, false);
-        return true;
-    case IDOK:
-        accept(hdlg, state, false);
-        return true;
-    case ids::kMemorize:
-        accept(hdlg, state, true);
         return true;
     default:
         return false;

@@ -205,16 +205,7 @@ bool TrendsDialog::command(int id, WORD, HWND) {
     const HWND hdlg = hwnd();
     if (spins && spins->press(hdlg, id))
         return true;
-    switch (id) {
-    case IDOK:
-        accept(false);
-        return true;
-    case ids::kMemorize:
-        accept(true);
-        return true;
-    default:
-        return false;
-    }
+    return acceptOrMemorize(id, ids::kMemorize, [this](bool memorize) { accept(memorize); });
 }
 
 } // namespace
