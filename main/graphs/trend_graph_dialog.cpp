@@ -35,8 +35,6 @@ constexpr int kMemorize = 104;
 } // namespace ids
 
 constexpr int kGraphHelp = help_contexts::dialogTopic("VARNOLT_GRAPH_DIALOG");
-// Room for a four-digit year: 12/2026.
-constexpr int kMonthChars = 7;
 
 constexpr int kButtons[] = {kHelpButton, IDOK, IDCANCEL, ids::kMemorize};
 
@@ -44,21 +42,12 @@ bool checked(HWND dialog, int id) {
     return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }
 
-void writeMonth(HWND dialog, int id, const Date& date) {
-    char text[Date::kShortTextSize] = {};
-    date.get_date_mmyy(text);
-    SetDlgItemText(dialog, id, text);
-}
-
 bool readMonth(HWND dialog, int id, Date& date) {
-    const std::string text = controlText(dialog, id, kMonthChars);
-    Date read;
-    if (!read.set_date_mmyy(text.c_str())) {
-        refuse(dialog, id == ids::kStartMonth ? msg::kInvalidStartDate : msg::kInvalidEndDate, id);
+    if (!readMonthField(dialog, id,
+                        id == ids::kStartMonth ? msg::kInvalidStartDate : msg::kInvalidEndDate,
+                        date))
         return false;
-    }
-    read.day = 1;
-    date = read;
+    date.day = 1;
     return true;
 }
 
@@ -67,7 +56,7 @@ void stepMonth(HWND dialog, int id, int months) {
     if (!readMonth(dialog, id, date))
         return;
     date.add_mon(months);
-    writeMonth(dialog, id, date);
+    writeMonthField(dialog, id, date);
 }
 
 struct TrendGraphDialog final : ProgramDialog {
@@ -118,8 +107,8 @@ bool TrendGraphDialog::open() {
         dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
         std::array<int, 2>{ids::kStartMonth, ids::kEndMonth}, stepMonth);
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kChartTitleLimit, 0);
-    SendDlgItemMessage(hdlg, ids::kStartMonth, EM_LIMITTEXT, kMonthChars, 0);
-    SendDlgItemMessage(hdlg, ids::kEndMonth, EM_LIMITTEXT, kMonthChars, 0);
+    SendDlgItemMessage(hdlg, ids::kStartMonth, EM_LIMITTEXT, kMonthFieldChars, 0);
+    SendDlgItemMessage(hdlg, ids::kEndMonth, EM_LIMITTEXT, kMonthFieldChars, 0);
     const TrendGraphDialogMemory& memory = trendGraphDialogMemory();
     TrendGraphParameters remembered(messages().text(msg::kTrendGraphTitle));
     remembered.rangeStart = memory.startMonth;
@@ -137,8 +126,8 @@ bool TrendGraphDialog::open() {
         shown.rangeStart.day = 1;
     }
     SetDlgItemText(hdlg, ids::kTitle, shown.title);
-    writeMonth(hdlg, ids::kStartMonth, shown.rangeStart);
-    writeMonth(hdlg, ids::kEndMonth, shown.rangeEnd);
+    writeMonthField(hdlg, ids::kStartMonth, shown.rangeStart);
+    writeMonthField(hdlg, ids::kEndMonth, shown.rangeEnd);
     CheckDlgButton(hdlg, ids::kTotal, shown.showTotal ? BST_CHECKED : 0);
     CheckDlgButton(hdlg, ids::kBudgetLine, shown.showBudgetLine ? BST_CHECKED : 0);
     showKind(shown.showExpenses != 0);

@@ -33,6 +33,23 @@ bool RangeSpinButtons::press(HWND dialog, int id) const {
     return false;
 }
 
+void writeMonthField(HWND dialog, int id, const Date& date) {
+    char text[Date::kShortTextSize] = {};
+    date.get_date_mmyy(text);
+    SetDlgItemText(dialog, id, text);
+}
+
+bool readMonthField(HWND dialog, int id, int refusal, Date& date) {
+    const std::string text = controlText(dialog, id, kMonthFieldChars);
+    Date read;
+    if (!read.set_date_mmyy(text.c_str())) {
+        refuse(dialog, refusal, id);
+        return false;
+    }
+    date = read;
+    return true;
+}
+
 void writeDateField(HWND dialog, int id, const Date& date) {
     char text[Date::kShortTextSize] = {};
     date.get_date(text);

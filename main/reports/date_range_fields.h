@@ -32,6 +32,15 @@ private:
     RangeStep step_;
 };
 
+// Room for a month with a four-digit year: 12/2026.
+inline constexpr int kMonthFieldChars = 7;
+
+// Shows the month of `date` in field `id` (MM/YY).
+void writeMonthField(winsys::HWND dialog, int id, const Date& date);
+// The month in field `id`; false, after message `refusal` and with the focus back in the field,
+// when it is not one.
+bool readMonthField(winsys::HWND dialog, int id, int refusal, Date& date);
+
 // Shows `date` in field `id` in the short form.
 void writeDateField(winsys::HWND dialog, int id, const Date& date);
 // The date in field `id` (at most `chars` characters); false, after message `refusal` and

@@ -42,8 +42,6 @@ constexpr int kMemorize = 104;
 
 constexpr int kTrendsHelp = 12;
 constexpr int kTitleLimit = 79;
-// Room for a four-digit year: 12/2026.
-constexpr int kMonthChars = 7;
 
 constexpr int kButtons[] = {IDOK, IDCANCEL, ids::kMemorize, kHelpButton};
 
@@ -63,20 +61,11 @@ struct TrendsDialog final : ProgramDialog {
     std::unique_ptr<RangeSpinButtons> spins;
 };
 
-void writeMonth(HWND dialog, int id, const Date& date) {
-    char text[Date::kShortTextSize] = {};
-    date.get_date_mmyy(text);
-    SetDlgItemText(dialog, id, text);
-}
-
 bool readMonth(HWND dialog, int id, Date& date) {
-    const std::string text = controlText(dialog, id, kMonthChars);
-    Date read;
-    if (!read.set_date_mmyy(text.c_str())) {
-        refuse(dialog, id == ids::kStartMonth ? msg::kInvalidStartDate : msg::kInvalidEndDate, id);
+    if (!readMonthField(dialog, id,
+                        id == ids::kStartMonth ? msg::kInvalidStartDate : msg::kInvalidEndDate,
+                        date))
         return false;
-    }
-    date = read;
     return true;
 }
 
@@ -85,7 +74,7 @@ void stepMonth(HWND dialog, int id, int months) {
     if (!readMonth(dialog, id, date))
         return;
     date.add_mon(months);
-    writeMonth(dialog, id, date);
+    writeMonthField(dialog, id, date);
 }
 
 bool isCategory(const BudgetRecord& record) {
@@ -97,8 +86,8 @@ bool TrendsDialog::open() {
     spins = std::make_unique<RangeSpinButtons>(
         dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
         std::array<int, 2>{ids::kStartMonth, ids::kEndMonth}, stepMonth);
-    SendDlgItemMessage(hdlg, ids::kStartMonth, EM_LIMITTEXT, kMonthChars, 0);
-    SendDlgItemMessage(hdlg, ids::kEndMonth, EM_LIMITTEXT, kMonthChars, 0);
+    SendDlgItemMessage(hdlg, ids::kStartMonth, EM_LIMITTEXT, kMonthFieldChars, 0);
+    SendDlgItemMessage(hdlg, ids::kEndMonth, EM_LIMITTEXT, kMonthFieldChars, 0);
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);
     TrendsDialogMemory& memory = trendsDialogMemory();
     const RecordList& list = budget().categories;
@@ -132,8 +121,8 @@ bool TrendsDialog::open() {
         memory.startMonth.add_mon(-5);
         memory.startMonth.day = 1;
     }
-    writeMonth(hdlg, ids::kStartMonth, memory.startMonth);
-    writeMonth(hdlg, ids::kEndMonth, memory.endMonth);
+    writeMonthField(hdlg, ids::kStartMonth, memory.startMonth);
+    writeMonthField(hdlg, ids::kEndMonth, memory.endMonth);
     return true;
 }
 
