@@ -67,7 +67,7 @@ namespace {
 template <class Take>
 void forEachId(const BudgetRecord& record, Take take) {
     take(record.id);
-    if (const auto* t = dynamic_cast<const TransactionBase*>(&record)) {
+    if (const auto* t = record.asTransaction()) {
         take(t->accountId);
         take(t->categoryId);
     } else if (const auto* a = dynamic_cast<const Account*>(&record)) {

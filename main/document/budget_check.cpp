@@ -123,7 +123,7 @@ void Checker::checkReference(const char* owner, int ownerId, const char* field, 
 
 void Checker::checkTransactions(const RecordList& list, const char* what) {
     for (BudgetRecord* record : list) {
-        const auto* t = dynamic_cast<TransactionBase*>(record);
+        const auto* t = record->asTransaction();
         if (!t)
             continue;
         if (t->accountId)

@@ -8,6 +8,7 @@
 
 class RecordList;
 class RecordWriter;
+class TransactionBase;
 class WinDblListElem;
 
 // The code that opens each record in the budget file.
@@ -61,6 +62,10 @@ public:
     virtual int hook(int) { return 0; }
     // Gives back what the record holds outside the store (a user icon's image).
     virtual void releaseOwned() {}
+    // The record as a transaction (posted, memorized or scheduled); null for the others. A
+    // virtual call, where a dynamic_cast cost a sixth of placing each transaction of a load.
+    virtual TransactionBase* asTransaction() { return nullptr; }
+    virtual const TransactionBase* asTransaction() const { return nullptr; }
 
     bool inList() const { return element != nullptr; }
 

@@ -117,7 +117,7 @@ Category* mergeCategories(const MergeRequest& request, winsys::HWND owner) {
     }
     for (const RecordList* list : {&b.memorizedTransactions, &b.futureTransactions})
         for (BudgetRecord* record : *list)
-            if (auto* t = dynamic_cast<TransactionBase*>(record); t && !t->isTransfer())
+            if (auto* t = record->asTransaction(); t && !t->isTransfer())
                 renameReference(request, t->categoryId, to);
     for (BudgetRecord* record : b.categories)
         if (auto* major = dynamic_cast<MajorCategory*>(record))

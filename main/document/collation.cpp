@@ -96,6 +96,16 @@ int sign(int v) {
     return (v > 0) - (v < 0);
 }
 
+// Identical bytes weigh the same at every level and are skipped alike, so every comparison
+// may start where the texts first differ; the final tie-break on lengths and bytes keeps its
+// answer too. Descriptions of a budget often share long beginnings.
+void skipCommonStart(const unsigned char*& a, const unsigned char*& b) {
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+}
+
 // Compares one level of the weights over the characters that are not ignorable.
 template <class Level>
 int compareLevel(const unsigned char* a, const unsigned char* b, Level level) {
@@ -120,6 +130,9 @@ int compareLevel(const unsigned char* a, const unsigned char* b, Level level) {
 int lstrcmp(const char* a, const char* b) {
     const auto* x = reinterpret_cast<const unsigned char*>(a ? a : "");
     const auto* y = reinterpret_cast<const unsigned char*>(b ? b : "");
+    skipCommonStart(x, y);
+    if (!*x && !*y)
+        return 0;
     if (int d = compareLevel(x, y, [](const Weight& w) { return int{w.primary}; }))
         return d;
     if (int d = compareLevel(x, y, [](const Weight& w) { return int{w.accent}; }))
@@ -144,6 +157,7 @@ int lstrcmpHeads(const char* a, bool aWhole, const char* b, bool bWhole, bool& d
     const auto& w = weights();
     const auto* x = reinterpret_cast<const unsigned char*>(a ? a : "");
     const auto* y = reinterpret_cast<const unsigned char*>(b ? b : "");
+    skipCommonStart(x, y);
     for (;;) {
         while (*x && w[*x].ignorable)
             ++x;

@@ -150,7 +150,7 @@ void renumberIds() {
     for (const RecordList* list : transactionLists)
         for (BudgetRecord* record : *list) {
             giveLowerId(*record, false);
-            if (auto* t = dynamic_cast<TransactionBase*>(record)) {
+            if (auto* t = record->asTransaction()) {
                 remap(t->accountId);
                 remap(t->categoryId);
             }

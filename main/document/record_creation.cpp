@@ -53,7 +53,7 @@ BudgetRecord* createRecord(int type, RecordList& list, winsys::HWND parent, cons
         showMessage(msg::kInsufficientStorage, winsys::MB_OK | winsys::MB_ICONSTOP);
         return nullptr;
     }
-    if (auto* transaction = dynamic_cast<TransactionBase*>(record); transaction && !date.empty())
+    if (auto* transaction = record->asTransaction(); transaction && !date.empty())
         transaction->date = date;
     if (openRecordDialog(made.dialog, *record, parent) != 1) {
         destroyRecord(record);

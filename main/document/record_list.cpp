@@ -118,27 +118,26 @@ bool TransactionList::findOther(const char* text, const Date* date,
 }
 
 void TransactionList::place(BudgetRecord& record, WinDblListElem& element, WinDblListElem*) {
-    auto* transaction = dynamic_cast<TransactionBase*>(&record);
+    auto* transaction = record.asTransaction();
     if (!transaction) {
         // Only transactions are kept in order; anything else is appended and never indexed.
         element.insert_into_list(*this);
         return;
     }
-    const std::int64_t date = dateKey(transaction->date);
+    const TransactionIndex::Key key(dateKey(transaction->date), transaction->descriptionText);
     // In front of the records that compare equal, or after them while a file is read.
-    const TransactionIndex::Position at =
-        index_.find(date, transaction->descriptionText, equalsInArrivalOrder);
+    const TransactionIndex::Position at = index_.find(key, equalsInArrivalOrder);
     if (WinDblListElem* before = index_.elementAt(at))
         element.insert_into_list(*this, before);
     else
         element.insert_into_list(*this);
-    index_.insert(at, date, transaction->descriptionText, &element);
-    transaction->indexLink_.date = date;
+    index_.insert(at, key, &element);
+    transaction->indexLink_.date = key.date;
     transaction->indexLink_.owner = this;
 }
 
 bool TransactionList::unindex(BudgetRecord& record) {
-    auto* transaction = dynamic_cast<TransactionBase*>(&record);
+    auto* transaction = record.asTransaction();
     if (!transaction || transaction->indexLink_.owner != this || !record.element)
         return false;
     transaction->indexLink_.owner = nullptr;

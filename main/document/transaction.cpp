@@ -43,7 +43,7 @@ std::string TransactionBase::listText() const {
 }
 
 int TransactionBase::compare(const BudgetRecord& other) const {
-    const auto* them = dynamic_cast<const TransactionBase*>(&other);
+    const auto* them = other.asTransaction();
     if (!them)
         return BudgetRecord::compare(other);
     if (int byDate = them->date.CompareDate(date))

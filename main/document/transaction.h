@@ -21,6 +21,8 @@ public:
     bool matches(const char* text, const Date* dateWanted) const override;
     std::string listText() const override;
     const char* sortKey() const override { return descriptionText; }
+    TransactionBase* asTransaction() override { return this; }
+    const TransactionBase* asTransaction() const override { return this; }
     // By date, then description.
     int compare(const BudgetRecord& other) const override;
 

@@ -27,14 +27,24 @@ public:
         bool whole = true;
     };
 
-    // Where a transaction of `date` and `description` goes: in front of the entries equal to
-    // it, or after them with `afterEquals`.
-    Position find(std::int64_t date, const char* description, bool afterEquals) const;
+    // What a transaction is ordered by: its date and description, with the beginning of the
+    // description copied once for all the comparisons of one placing.
+    struct Key {
+        Key(std::int64_t dateKey, const char* text)
+            : date(dateKey), description(text), head(text) {}
+        std::int64_t date;
+        const char* description;
+        Head head;
+    };
+
+    // Where a transaction of `key` goes: in front of the entries equal to it, or after them
+    // with `afterEquals`.
+    Position find(const Key& key, bool afterEquals) const;
     // The first entry dated on or after `date`.
     Position firstOnOrAfter(std::int64_t date) const;
     // The list element of the entry at `at`; null past the last entry.
     WinDblListElem* elementAt(Position at) const;
-    void insert(Position at, std::int64_t date, const char* description, WinDblListElem* element);
+    void insert(Position at, const Key& key, WinDblListElem* element);
     // Removes the entry of `element`, filed under `date`; false when there is none.
     bool erase(std::int64_t date, const WinDblListElem* element);
     void clear();
@@ -64,9 +74,8 @@ private:
         return at.block < blocks_.size() && at.offset < blocks_[at.block].size();
     }
     Position following(Position at) const;
-    // Whether a transaction of `date` and `description` goes at or before `entry`.
-    bool goesAt(std::int64_t date, const char* description, const Head& head, bool afterEquals,
-                const Entry& entry) const;
+    // Whether a transaction of `key` goes at or before `entry`.
+    bool goesAt(const Key& key, bool afterEquals, const Entry& entry) const;
 
     std::vector<std::vector<Entry>> blocks_;
     // The date of each block's last entry, searched before any block is read.

@@ -124,6 +124,36 @@ TEST_F(RecordsTest, RemovingTransactionsKeepsTheDayIndexWhole) {
     EXPECT_TRUE(isDuplicate(budget().transactions, "D", &(fifth = day(1995, 3, 6)), nullptr));
 }
 
+TEST_F(RecordsTest, TheIndexStaysInOrderWhenBlocksFilledInOrderTakeEntriesInTheMiddle) {
+    // Entries arriving in order fill whole blocks; later ones land at the front and the back
+    // of each day, splitting those full blocks.
+    char text[8];
+    for (int i = 0; i < 600; ++i) {
+        std::snprintf(text, sizeof text, "T%03d", i);
+        addTransaction(day(1995, 1, 1 + i / 30), text, 1, 1, 0, 0, false);
+    }
+    std::vector<Transaction*> firsts;
+    for (int d = 20; d >= 1; --d) {
+        addTransaction(day(1995, 1, d), "Z", 1, 1, 0, 0, false);
+        firsts.insert(firsts.begin(), addTransaction(day(1995, 1, d), "M", 1, 1, 0, 0, false));
+    }
+    const RecordList& list = budget().transactions;
+    ASSERT_EQ(list.size(), 640);
+    const BudgetRecord* previous = nullptr;
+    for (const BudgetRecord* record : list) {
+        if (previous) {
+            ASSERT_GE(previous->compare(*record), 0) << record->description();
+        }
+        previous = record;
+    }
+    for (int d = 1; d <= 20; ++d) {
+        Date date = day(1995, 1, d);
+        EXPECT_EQ(budget().transactions.firstOnOrAfter(&date), firsts[d - 1]) << d;
+        std::snprintf(text, sizeof text, "T%03d", 30 * (d - 1));
+        EXPECT_STREQ(list.next(*firsts[d - 1])->description(), text) << d;
+    }
+}
+
 TEST_F(RecordsTest, MajorCategoriesHoldTwentyMembersAndNest) {
     Category* food = addCategory("Food");
     Category* fuel = addCategory("Fuel");
