@@ -120,10 +120,14 @@ ReadResult readWholeFile(const char* path, std::vector<std::uint8_t>& out, std::
         ::close(fd);
         return ReadResult::tooLarge;
     }
-    out.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t chunk[kBufferSize];
+    // Read straight into place, in the size the file had when opened; a file that grows
+    // meanwhile is read to its end all the same.
+    std::size_t size = 0;
+    out.resize(static_cast<std::size_t>(info.st_size) + 1);
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (size == out.size())
+            out.resize(out.size() + kBufferSize);
+        const ssize_t n = ::read(fd, out.data() + size, out.size() - size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -133,14 +137,15 @@ ReadResult readWholeFile(const char* path, std::vector<std::uint8_t>& out, std::
         }
         if (n == 0)
             break;
-        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+        size += static_cast<std::size_t>(n);
+        if (size > maxBytes) {
             ::close(fd);
             out.clear();
             return ReadResult::tooLarge;
         }
-        out.insert(out.end(), chunk, chunk + n);
     }
     ::close(fd);
+    out.resize(size);
     return ReadResult::ok;
 }
 

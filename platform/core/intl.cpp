@@ -124,7 +124,12 @@ IntlValues mapLocaleFacts(const LocaleFacts& facts) {
 
 LocaleFacts userLocaleFacts() {
     LocaleFacts facts;
-    locale_t loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
+    // Only the categories read below: loading the others cost as much as a small report.
+    int categories = LC_TIME_MASK | LC_NUMERIC_MASK | LC_MONETARY_MASK;
+#ifdef LC_MEASUREMENT_MASK
+    categories |= LC_MEASUREMENT_MASK;
+#endif
+    locale_t loc = newlocale(categories, "", static_cast<locale_t>(nullptr));
     if (!loc) {
         facts.name = "C";
         return facts;

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -48,21 +49,17 @@ enum Tag : BYTE { kString = 1, kDialog = 2, kMenu = 3, kAccelerators = 4, kImage
 constexpr int kMaxMenuDepth = 8;
 constexpr int kMaxImageSide = 1024;
 
-DWORD crc32(std::span<const BYTE> bytes) {
-    static const auto table = [] {
-        std::array<DWORD, 256> t{};
-        for (DWORD i = 0; i < 256; ++i) {
-            DWORD c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    DWORD crc = 0xFFFFFFFFu;
-    for (BYTE b : bytes)
-        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+// zlib's CRC-32 is the same checksum, several times faster than a byte-wise table: the
+// message table of every command line run checks a whole resource library.
+DWORD checksumOf(std::span<const BYTE> bytes) {
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    // zlib takes lengths as 32-bit counts.
+    constexpr std::size_t kMostAtOnce = 1u << 30;
+    for (std::size_t done = 0; done < bytes.size(); done += kMostAtOnce) {
+        const std::size_t n = std::min(kMostAtOnce, bytes.size() - done);
+        crc = ::crc32(crc, bytes.data() + done, static_cast<uInt>(n));
+    }
+    return static_cast<DWORD>(crc);
 }
 
 std::string upper(std::string_view text) {
@@ -395,7 +392,7 @@ std::optional<std::vector<BYTE>> encodeResources(const ResourceSet& set) {
     out.u16(kFormatVersion);
     out.u16(0);
     out.u32(static_cast<DWORD>(w.bytes().size()));
-    out.u32(crc32(w.bytes()));
+    out.u32(checksumOf(w.bytes()));
     out.raw(w.bytes());
     return std::move(out.bytes());
 }
@@ -413,7 +410,7 @@ std::optional<ResourceSet> decodeResources(std::span<const BYTE> blob) {
         length != blob.size() - kHeaderSize)
         return std::nullopt;
     const auto payload = blob.subspan(kHeaderSize);
-    if (crc32(payload) != checksum)
+    if (checksumOf(payload) != checksum)
         return std::nullopt;
     return decodeResourcePayload(payload);
 }
