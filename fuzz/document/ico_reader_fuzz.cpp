@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "main/document/ico_reader.h"
-#include "main/document/png_decoder.h"
+#include "platform/core/png_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<IcoEntry> entries;
@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
                 __builtin_trap();
     }
-    decodePng(data, size, kMaxIconSide, image);
+    winsys::decodePng(data, size, kMaxIconSide, image);
     return 0;
 }

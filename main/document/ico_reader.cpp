@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "main/document/png_decoder.h"
+#include "platform/core/png_decoder.h"
 #include "platform/core/byte_reader.h"
 
 namespace {
@@ -244,7 +244,7 @@ bool decodeIcoImage(const std::uint8_t* data, std::size_t size, const IcoEntry& 
         return false;
     // An image said to run past the end of the file is read up to the end.
     const winsys::ByteReader image = winsys::ByteReader(data, size).part(entry.offset, entry.size);
-    if (isPng(image.data(), image.size()))
-        return decodePng(image.data(), image.size(), kMaxIconSide, out);
+    if (winsys::isPng(image.data(), image.size()))
+        return winsys::decodePng(image.data(), image.size(), kMaxIconSide, out);
     return decodeBitmap(image, entry, out);
 }

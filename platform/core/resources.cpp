@@ -47,7 +47,6 @@ enum Tag : BYTE { kString = 1, kDialog = 2, kMenu = 3, kAccelerators = 4, kImage
 
 // Popups nest a few levels at most; the limit keeps a hostile blob from exhausting the stack.
 constexpr int kMaxMenuDepth = 8;
-constexpr int kMaxImageSide = 1024;
 
 // zlib's CRC-32 is the same checksum, several times faster than a byte-wise table: the
 // message table of every command line run checks a whole resource library.

@@ -227,6 +227,8 @@ struct AcceleratorTable {
 };
 
 enum class ImageKind : BYTE { Bitmap = 1, Icon = 2, Cursor = 3 };
+// No image of a library is wider or taller than this.
+inline constexpr int kMaxImageSide = 1024;
 enum class ImageFormat : BYTE { Svg = 1, Png = 2 };
 
 struct ImageResource {

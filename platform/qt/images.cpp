@@ -1,7 +1,10 @@
+#include <cstring>
+
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "platform/core/png_decoder.h"
 #include "platform/qt/window_system.h"
 
 namespace winsys::qt {
@@ -15,13 +18,12 @@ QImage resourceImage(HINSTANCE library, ImageKind kind, const char* name, QSize 
             : findImage(library, kind, name);
     if (!res || res->bytes.empty())
         return {};
-    QByteArray bytes(reinterpret_cast<const char*>(res->bytes.data()),
-                     static_cast<qsizetype>(res->bytes.size()));
     QSize natural(res->width, res->height);
     if (size.isEmpty())
         size = natural;
     if (res->format == ImageFormat::Svg) {
-        QSvgRenderer renderer(bytes);
+        QSvgRenderer renderer(QByteArray(reinterpret_cast<const char*>(res->bytes.data()),
+                                         static_cast<qsizetype>(res->bytes.size())));
         if (!renderer.isValid())
             return {};
         if (size.isEmpty())
@@ -32,10 +34,16 @@ QImage resourceImage(HINSTANCE library, ImageKind kind, const char* name, QSize 
         renderer.render(&painter);
         return image;
     }
-    // Naming the format keeps Qt from loading every image plugin to guess it.
-    QImage image = QImage::fromData(bytes, "PNG");
-    if (image.isNull())
+    // Decoded here rather than by Qt, whose image reader loads every image format plugin
+    // before it looks at a byte.
+    IconImage decoded;
+    if (!decodePng(res->bytes.data(), res->bytes.size(), kMaxImageSide, decoded))
         return {};
+    QImage image(decoded.width, decoded.height, QImage::Format_ARGB32);
+    for (int y = 0; y < decoded.height; ++y)
+        std::memcpy(image.scanLine(y),
+                    decoded.pixels.data() + static_cast<std::size_t>(y) * decoded.width,
+                    static_cast<std::size_t>(decoded.width) * sizeof(std::uint32_t));
     if (!size.isEmpty() && image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;

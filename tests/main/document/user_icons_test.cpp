@@ -6,7 +6,7 @@
 
 #include "main/document/budget_file.h"
 #include "main/document/ico_reader.h"
-#include "main/document/png_decoder.h"
+#include "platform/core/png_decoder.h"
 #include "main/document/user_icon.h"
 #include "main/document/user_icons.h"
 
@@ -122,7 +122,7 @@ void chunk(Bytes& png, const char* type, const Bytes& body) {
 
 Bytes png(int w, int h, int depth, int colorType, bool interlaced, const Bytes& zlibData,
           const Bytes& palette = {}, const Bytes& transparency = {}) {
-    Bytes out(std::begin(kPngSignature), std::end(kPngSignature));
+    Bytes out(std::begin(winsys::kPngSignature), std::end(winsys::kPngSignature));
     Bytes header;
     putBig32(header, static_cast<std::uint32_t>(w));
     putBig32(header, static_cast<std::uint32_t>(h));
@@ -255,7 +255,7 @@ TEST(IcoReader, DecodesTrueColourWithAlphaAndPng) {
 
     const Bytes palette = png(9, 7, 2, 3, true, kPaletteStream,
                               {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}, {255, 128, 0});
-    ASSERT_TRUE(decodePng(palette.data(), palette.size(), kMaxIconSide, image));
+    ASSERT_TRUE(winsys::decodePng(palette.data(), palette.size(), kMaxIconSide, image));
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 9; ++x)
             ASSERT_EQ(image.at(x, y), kPaletteColours[(x + 2 * y) % 4]) << x << "," << y;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QPainter>
 
 #include <string>
@@ -129,21 +130,26 @@ TEST(Icons, DrawIconExScalesIntoTheRectangle) {
     DestroyIcon(icon);
 }
 
+// An 8 x 6 picture of a library.
+template <class Bytes>
+ImageResource picture(ImageKind kind, const char* name, ImageFormat format, const Bytes& bytes) {
+    ImageResource image;
+    image.kind = kind;
+    image.name = name;
+    image.format = format;
+    image.width = 8;
+    image.height = 6;
+    image.bytes.assign(bytes.begin(), bytes.end());
+    return image;
+}
+
 TEST(Resources, BitmapsAndIconsComeFromTheLibraryAtTheirOwnSize) {
     ensureTestApplication();
     ResourceSet set;
     const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='6'>"
                             "<rect x='0' y='0' width='4' height='6' fill='#0000ff'/></svg>";
-    for (ImageKind kind : {ImageKind::Bitmap, ImageKind::Icon}) {
-        ImageResource image;
-        image.kind = kind;
-        image.name = "PICTURE";
-        image.format = ImageFormat::Svg;
-        image.width = 8;
-        image.height = 6;
-        image.bytes.assign(svg.begin(), svg.end());
-        set.images.push_back(image);
-    }
+    for (ImageKind kind : {ImageKind::Bitmap, ImageKind::Icon})
+        set.images.push_back(picture(kind, "PICTURE", ImageFormat::Svg, svg));
     HINSTANCE library = openResources(set);
     HBITMAP bitmap = LoadBitmap(library, "PICTURE");
     ASSERT_NE(bitmap, nullptr);
@@ -163,6 +169,33 @@ TEST(Resources, BitmapsAndIconsComeFromTheLibraryAtTheirOwnSize) {
     DrawIcon(c.dc, 2, 2, icon);
     EXPECT_EQ(inkBox(c.image()), QRect(2, 2, 4, 6));
     DestroyIcon(icon);
+    DeleteObject(bitmap);
+    FreeLibrary(library);
+}
+
+TEST(Resources, PngBitmapsKeepTheirColoursOverTheButtonFace) {
+    ensureTestApplication();
+    QImage drawn(8, 6, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 4; ++x)
+            drawn.setPixel(x, y, qRgba(200, 30, 10, 255));
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(drawn.save(&buffer, "PNG"));
+    ResourceSet set;
+    set.images.push_back(picture(ImageKind::Bitmap, "PICTURE", ImageFormat::Png, encoded));
+    set.images.push_back(picture(ImageKind::Bitmap, "DAMAGED", ImageFormat::Png,
+                                 encoded.first(encoded.size() / 2)));
+    HINSTANCE library = openResources(set);
+    HBITMAP bitmap = LoadBitmap(library, "PICTURE");
+    ASSERT_NE(bitmap, nullptr);
+    const QImage pixels = qt::bitmapImage(bitmap);
+    EXPECT_EQ(pixels.size(), QSize(8, 6));
+    EXPECT_EQ(pixels.pixel(1, 1) | 0xFF000000u, qRgb(200, 30, 10));
+    EXPECT_EQ(pixels.pixel(6, 1) | 0xFF000000u, rgbOf(GetSysColor(COLOR_BTNFACE)));
+    EXPECT_EQ(LoadBitmap(library, "DAMAGED"), nullptr);
     DeleteObject(bitmap);
     FreeLibrary(library);
 }

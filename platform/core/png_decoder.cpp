@@ -1,4 +1,4 @@
-#include "main/document/png_decoder.h"
+#include "platform/core/png_decoder.h"
 
 #include <csetjmp>
 #include <cstring>
@@ -8,11 +8,13 @@
 
 #include "platform/core/byte_reader.h"
 
+namespace winsys {
+
 namespace {
 
-// libpng reads from the icon file's bytes; running out of them is an error, as a cut file is.
+// libpng reads from the image's bytes; running out of them is an error, as a cut file is.
 void readBytes(png_structp png, png_bytep out, png_size_t length) {
-    auto* source = static_cast<winsys::ByteReader*>(png_get_io_ptr(png));
+    auto* source = static_cast<ByteReader*>(png_get_io_ptr(png));
     const std::uint8_t* bytes = source->take(length);
     if (bytes == nullptr)
         png_error(png, "cut short");
@@ -28,7 +30,7 @@ void ignoreWarning(png_structp, png_const_charp) {}
 // Reads the image as 8-bit RGBA rows into `rgba`, every colour type, depth and interlace
 // expanded by libpng; 16-bit samples keep their high byte. libpng's errors come back here by
 // longjmp, so nothing in this function may need destroying: what it fills belongs to the caller.
-bool readRgba(png_structp png, png_infop info, winsys::ByteReader& source, int maxSide,
+bool readRgba(png_structp png, png_infop info, ByteReader& source, int maxSide,
               std::vector<std::uint8_t>& rgba, std::vector<png_bytep>& rows, png_uint_32& width,
               png_uint_32& height) {
     if (setjmp(png_jmpbuf(png)))
@@ -73,14 +75,14 @@ bool isPng(const std::uint8_t* data, std::size_t size) {
            std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0;
 }
 
-bool decodePng(const std::uint8_t* data, std::size_t size, int maxSide, winsys::IconImage& out) {
+bool decodePng(const std::uint8_t* data, std::size_t size, int maxSide, IconImage& out) {
     if (!isPng(data, size))
         return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, ignoreWarning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
-    winsys::ByteReader source(data, size);
+    ByteReader source(data, size);
     std::vector<std::uint8_t> rgba;
     std::vector<png_bytep> rows;
     png_uint_32 width = 0;
@@ -99,3 +101,5 @@ bool decodePng(const std::uint8_t* data, std::size_t size, int maxSide, winsys::
     }
     return true;
 }
+
+} // namespace winsys
