@@ -1,7 +1,8 @@
 // The resource loader's reader of compiled resources, over bytes from a library file. Whatever
 // the bytes, it refuses them or reads them whole; what it reads, written again, reads back the
 // same. The input is tried as a whole blob and, past the header, as bare resources, so that
-// the fuzzer need not forge checksums to reach the records.
+// the fuzzer need not forge checksums to reach the records. Checking the images without keeping
+// their bytes accepts exactly what keeping them accepts.
 #include <cstdint>
 #include <cstdlib>
 
@@ -23,7 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         roundTrip(*set);
     constexpr std::size_t kHeaderSize = 16;
     if (size >= kHeaderSize) {
-        if (auto set = winsys::decodeResourcePayload(bytes.subspan(kHeaderSize))) {
+        const auto payload = bytes.subspan(kHeaderSize);
+        const auto checked =
+            winsys::decodeResourcePayload(payload, winsys::ImageBytes::checkedOnly);
+        auto set = winsys::decodeResourcePayload(payload);
+        if (checked.has_value() != set.has_value() || (set && checked->strings != set->strings))
+            std::abort();
+        if (set) {
             roundTrip(*set);
             winsys::HINSTANCE library = winsys::openResources(*set);
             char text[32];

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/core/png_decoder.h"
 #include "platform/core/byte_reader.h"
+#include "platform/core/png_decoder.h"
 
 namespace {
 

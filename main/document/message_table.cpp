@@ -9,34 +9,40 @@ namespace {
 
 // The filter lists of the file dialogs: their tabs become NULs, as the dialogs expect.
 constexpr int kFilterEntries[] = {5, 245};
-constexpr int kLoadBufferSize = 255;
+// Entries are cut where a load buffer of 255 bytes cut them.
+constexpr std::size_t kLongestEntry = 254;
 
 } // namespace
 
 bool MessageTable::load(winsys::HINSTANCE library) {
-    clear();
-    if (!library)
+    const winsys::ResourceSet* contents = winsys::libraryContents(library);
+    if (!contents) {
+        clear();
         return false;
-    char buffer[kLoadBufferSize];
-    for (int n = 0; n < kCount; ++n) {
-        const int length = winsys::LoadString(library, static_cast<winsys::UINT>(n), buffer,
-                                              static_cast<int>(sizeof buffer));
-        if (length > 0)
-            texts_[static_cast<std::size_t>(n)].assign(buffer, static_cast<std::size_t>(length));
     }
-    for (int n : kFilterEntries)
-        for (char& c : texts_[static_cast<std::size_t>(n)])
-            if (c == '\t')
-                c = '\0';
+    take(contents->strings);
     return true;
 }
 
 bool MessageTable::loadDefault() {
-    winsys::HINSTANCE library = winsys::LoadLibrary("VNRSCENU");
-    const bool loaded = load(library);
-    if (library)
-        winsys::FreeLibrary(library);
-    return loaded;
+    const auto strings = winsys::LoadLibraryStrings("VNRSCENU");
+    if (!strings) {
+        clear();
+        return false;
+    }
+    take(*strings);
+    return true;
+}
+
+void MessageTable::take(const std::map<winsys::UINT, std::string>& strings) {
+    clear();
+    for (const auto& [number, text] : strings)
+        if (number < static_cast<winsys::UINT>(kCount))
+            texts_[number].assign(text, 0, kLongestEntry);
+    for (int n : kFilterEntries)
+        for (char& c : texts_[static_cast<std::size_t>(n)])
+            if (c == '\t')
+                c = '\0';
 }
 
 void MessageTable::clear() {

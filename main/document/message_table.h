@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <variant>
 
@@ -16,7 +17,8 @@ public:
 
     // Loads every entry from `library`; false (and every entry empty) when there is none.
     bool load(winsys::HINSTANCE library);
-    // Loads the English resource library by name.
+    // Loads the English resource library's string table by name (its pictures are not
+    // copied: a program without windows has no use for them).
     bool loadDefault();
     void clear();
 
@@ -25,6 +27,8 @@ public:
     const char* text(int number) const;
 
 private:
+    void take(const std::map<winsys::UINT, std::string>& strings);
+
     std::array<std::string, kCount> texts_;
 };
 

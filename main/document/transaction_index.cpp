@@ -48,9 +48,8 @@ TransactionIndex::Position TransactionIndex::find(const Key& key, bool afterEqua
     std::size_t high = blocks_.size() - 1;
     while (low < high) {
         const std::size_t mid = (low + high) / 2;
-        const bool at = key.date != lastDates_[mid]
-                            ? key.date < lastDates_[mid]
-                            : goesAt(key, afterEquals, blocks_[mid].back());
+        const bool at = key.date != lastDates_[mid] ? key.date < lastDates_[mid]
+                                                    : goesAt(key, afterEquals, blocks_[mid].back());
         if (at)
             high = mid;
         else
@@ -96,8 +95,7 @@ void TransactionIndex::insert(Position at, const Key& key, WinDblListElem* eleme
         at = {};
     }
     std::vector<Entry>& block = blocks_[at.block];
-    block.insert(block.begin() + static_cast<long>(at.offset),
-                 Entry{key.date, element, key.head});
+    block.insert(block.begin() + static_cast<long>(at.offset), Entry{key.date, element, key.head});
     lastDates_[at.block] = block.back().date;
     if (block.size() <= kMaxBlock)
         return;

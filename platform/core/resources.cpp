@@ -109,13 +109,13 @@ std::string readText(ByteReader& r) {
     return s;
 }
 
-// A u32 length and the bytes.
-std::vector<BYTE> readBlock(ByteReader& r) {
+// A u32 length and the bytes, where they stand in the blob.
+std::span<const BYTE> readBlock(ByteReader& r) {
     const std::size_t n = r.u32();
     const BYTE* p = r.take(n);
     if (p == nullptr)
         return {};
-    return {p, p + n};
+    return {p, n};
 }
 
 bool fitsI16(int v) {
@@ -174,21 +174,22 @@ bool decodeMenuItems(ByteReader& r, std::vector<MenuItem>& items, int depth) {
     return !r.cutShort();
 }
 
-bool validImage(const ImageResource& image) {
+// `bytes` are the image's own, which need not be kept in `image` yet.
+bool validImage(const ImageResource& image, std::span<const BYTE> bytes) {
     if (image.width < 1 || image.height < 1 || image.width > kMaxImageSide ||
         image.height > kMaxImageSide)
         return false;
     if (image.hotspotX < 0 || image.hotspotY < 0 || image.hotspotX >= image.width ||
         image.hotspotY >= image.height)
         return false;
-    const auto& b = image.bytes;
     if (image.format == ImageFormat::Png) {
         static constexpr BYTE kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        return b.size() > sizeof kPng && std::equal(std::begin(kPng), std::end(kPng), b.begin());
+        return bytes.size() > sizeof kPng &&
+               std::equal(std::begin(kPng), std::end(kPng), bytes.begin());
     }
     if (image.format == ImageFormat::Svg) {
         static constexpr std::string_view kSvg = "<svg";
-        return std::search(b.begin(), b.end(), kSvg.begin(), kSvg.end()) != b.end();
+        return std::search(bytes.begin(), bytes.end(), kSvg.begin(), kSvg.end()) != bytes.end();
     }
     return false;
 }
@@ -366,7 +367,7 @@ std::optional<std::vector<BYTE>> encodeResources(const ResourceSet& set) {
         }
     }
     for (const ImageResource& image : set.images) {
-        if (!validImage(image) || image.bytes.size() > 0xFFFFFFFFu)
+        if (!validImage(image, image.bytes) || image.bytes.size() > 0xFFFFFFFFu)
             w.fail();
         w.u8(kImage);
         w.u8(static_cast<unsigned>(image.kind));
@@ -396,7 +397,7 @@ std::optional<std::vector<BYTE>> encodeResources(const ResourceSet& set) {
     return std::move(out.bytes());
 }
 
-std::optional<ResourceSet> decodeResources(std::span<const BYTE> blob) {
+std::optional<ResourceSet> decodeResources(std::span<const BYTE> blob, ImageBytes imageBytes) {
     ByteReader header(blob.first(std::min(blob.size(), kHeaderSize)));
     std::array<BYTE, 4> magic{};
     for (BYTE& b : magic)
@@ -411,10 +412,11 @@ std::optional<ResourceSet> decodeResources(std::span<const BYTE> blob) {
     const auto payload = blob.subspan(kHeaderSize);
     if (checksumOf(payload) != checksum)
         return std::nullopt;
-    return decodeResourcePayload(payload);
+    return decodeResourcePayload(payload, imageBytes);
 }
 
-std::optional<ResourceSet> decodeResourcePayload(std::span<const BYTE> payload) {
+std::optional<ResourceSet> decodeResourcePayload(std::span<const BYTE> payload,
+                                                 ImageBytes imageBytes) {
     ResourceSet set;
     ByteReader r(payload);
     while (!r.cutShort() && !r.atEnd()) {
@@ -489,13 +491,15 @@ std::optional<ResourceSet> decodeResourcePayload(std::span<const BYTE> payload) 
             image.height = static_cast<int>(r.u16());
             image.hotspotX = static_cast<int>(r.u16());
             image.hotspotY = static_cast<int>(r.u16());
-            image.bytes = readBlock(r);
+            const std::span<const BYTE> bytes = readBlock(r);
             if (r.cutShort() || !validKind(kind) || (format != 1 && format != 2))
                 return std::nullopt;
             image.kind = static_cast<ImageKind>(kind);
             image.format = static_cast<ImageFormat>(format);
-            if (!validImage(image))
+            if (!validImage(image, bytes))
                 return std::nullopt;
+            if (imageBytes == ImageBytes::kept)
+                image.bytes.assign(bytes.begin(), bytes.end());
             set.images.push_back(std::move(image));
             break;
         }
@@ -534,10 +538,20 @@ HINSTANCE openResources(ResourceSet set) {
     return handOut(makeLibrary(std::move(set)));
 }
 
-HINSTANCE LoadLibrary(const char* name) {
+namespace {
+
+struct OpenedModule {
+    void* module = nullptr;
+    ResourceSet set;
+};
+
+// The first library NAME of the search folders, opened and decoded; the caller closes the
+// module. Nullopt when there is none, or when the first one is damaged: a damaged library is
+// refused, not passed over for an older copy further on.
+std::optional<OpenedModule> openModule(const char* name, ImageBytes imageBytes) {
     const auto plain = plainName(name);
     if (!plain)
-        return nullptr;
+        return std::nullopt;
     const std::string file = "lib" + *plain + ".so";
     for (const std::string& folder : resourceFolders()) {
         const std::string path = folder + "/" + file;
@@ -549,17 +563,37 @@ HINSTANCE LoadLibrary(const char* name) {
         const auto blob = exportedBlob(module, *plain);
         std::optional<ResourceSet> set;
         if (blob)
-            set = decodeResources(*blob);
-        std::unique_ptr<HINSTANCE__> lib = set ? makeLibrary(std::move(*set)) : nullptr;
-        if (!lib) {
-            // A damaged library is refused, not passed over for an older copy further on.
+            set = decodeResources(*blob, imageBytes);
+        if (!set) {
             ::dlclose(module);
-            return nullptr;
+            return std::nullopt;
         }
-        lib->module = module;
-        return handOut(std::move(lib));
+        return OpenedModule{module, std::move(*set)};
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+} // namespace
+
+HINSTANCE LoadLibrary(const char* name) {
+    std::optional<OpenedModule> opened = openModule(name, ImageBytes::kept);
+    if (!opened)
+        return nullptr;
+    std::unique_ptr<HINSTANCE__> lib = makeLibrary(std::move(opened->set));
+    if (!lib) {
+        ::dlclose(opened->module);
+        return nullptr;
+    }
+    lib->module = opened->module;
+    return handOut(std::move(lib));
+}
+
+std::optional<std::map<UINT, std::string>> LoadLibraryStrings(const char* name) {
+    std::optional<OpenedModule> opened = openModule(name, ImageBytes::checkedOnly);
+    if (!opened)
+        return std::nullopt;
+    ::dlclose(opened->module);
+    return std::move(opened->set.strings);
 }
 
 void FreeLibrary(HINSTANCE library) {

@@ -261,15 +261,25 @@ struct ResourceSet {
 // for a set that a library could not carry: a text over 65535 bytes or holding a NUL, a name
 // used twice, a position outside 16 bits, an image that is not what it claims.
 std::optional<std::vector<BYTE>> encodeResources(const ResourceSet& set);
+// Whether decoding copies each image's bytes into the set, or only checks them (for readers
+// that want the texts: the pictures are most of a library).
+enum class ImageBytes { kept, checkedOnly };
+
 // Decodes bytes of any origin; a damaged, truncated or inconsistent blob gives nullopt and is
 // never read past its end.
-std::optional<ResourceSet> decodeResources(std::span<const BYTE> blob);
+std::optional<ResourceSet> decodeResources(std::span<const BYTE> blob,
+                                           ImageBytes imageBytes = ImageBytes::kept);
 // The same for the resources that follow the header, taken without their checksum.
-std::optional<ResourceSet> decodeResourcePayload(std::span<const BYTE> payload);
+std::optional<ResourceSet> decodeResourcePayload(std::span<const BYTE> payload,
+                                                 ImageBytes imageBytes = ImageBytes::kept);
 
 // Loads the resource library NAME (without suffix, e.g. "VNRSCENU"; a ".DLL" suffix is
 // ignored); null when it is missing or damaged.
 HINSTANCE LoadLibrary(const char* name);
+// The string table of the resource library NAME, found and checked as LoadLibrary finds and
+// checks it, for programs that show messages but no windows; nullopt when the library is
+// missing or damaged.
+std::optional<std::map<UINT, std::string>> LoadLibraryStrings(const char* name);
 // The folders libraries and help files are looked for in, in the search order above.
 std::vector<std::string> resourceFolders();
 void FreeLibrary(HINSTANCE library);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,10 +46,30 @@ TEST(ResourceBlob, RoundTripsEveryKindOfResource) {
     EXPECT_EQ(decodeResources(*encodeResources(ResourceSet{})), ResourceSet{});
 }
 
+TEST(ResourceBlob, ImagesCanBeCheckedWithoutKeepingTheirBytes) {
+    const auto blob = *encodeResources(sampleSet());
+    ResourceSet expected = sampleSet();
+    for (ImageResource& image : expected.images)
+        image.bytes.clear();
+    EXPECT_EQ(decodeResources(blob, ImageBytes::checkedOnly), expected);
+    // A picture that is not what it claims is refused either way: the format byte after the
+    // name "#1102" says PNG for SVG text (the payload follows a 16-byte header).
+    const std::string name = "#1102";
+    auto damaged = blob;
+    const auto at = std::search(damaged.begin(), damaged.end(), name.begin(), name.end());
+    ASSERT_NE(at, damaged.end());
+    at[static_cast<long>(name.size())] = static_cast<BYTE>(ImageFormat::Png);
+    const auto payload = std::span(damaged).subspan(16);
+    EXPECT_TRUE(decodeResourcePayload(std::span(blob).subspan(16), ImageBytes::checkedOnly));
+    EXPECT_FALSE(decodeResourcePayload(payload, ImageBytes::checkedOnly));
+    EXPECT_FALSE(decodeResourcePayload(payload, ImageBytes::kept));
+}
+
 TEST(ResourceBlob, EveryTruncationIsRefused) {
     const auto blob = *encodeResources(sampleSet());
     for (std::size_t n = 0; n < blob.size(); ++n)
-        EXPECT_FALSE(decodeResources(std::span(blob).first(n))) << n;
+        for (ImageBytes images : {ImageBytes::kept, ImageBytes::checkedOnly})
+            EXPECT_FALSE(decodeResources(std::span(blob).first(n), images)) << n;
 }
 
 TEST(ResourceBlob, EveryChangedByteIsRefused) {
@@ -201,6 +222,18 @@ TEST_F(ResourceFolder, DamagedLibrariesAreRefused) {
     EXPECT_EQ(LoadLibrary("VNRSCLIE"), nullptr) << "size claims more than the library holds";
     EXPECT_EQ(LoadLibrary("VNRSCNONE"), nullptr) << "no resources in it";
     EXPECT_EQ(LoadLibrary("VNRSCXYZ"), nullptr) << "no such library";
+    for (const char* name : {"VNRSCBAD", "VNRSCLIE", "VNRSCNONE", "VNRSCXYZ"})
+        EXPECT_FALSE(LoadLibraryStrings(name)) << name;
+}
+
+TEST_F(ResourceFolder, TheStringTableAloneIsTheLibrarysOwn) {
+    HINSTANCE library = LoadLibrary("VNRSCENU");
+    ASSERT_NE(library, nullptr);
+    const auto strings = LoadLibraryStrings("vnrscenu.dll");
+    ASSERT_TRUE(strings);
+    EXPECT_EQ(*strings, libraryContents(library)->strings);
+    FreeLibrary(library);
+    EXPECT_FALSE(LoadLibraryStrings("../resources/VNRSCENU"));
 }
 
 TEST_F(ResourceFolder, NamesAreTakenAsTheProgramBuildsThem) {

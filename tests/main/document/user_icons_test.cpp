@@ -6,9 +6,9 @@
 
 #include "main/document/budget_file.h"
 #include "main/document/ico_reader.h"
-#include "platform/core/png_decoder.h"
 #include "main/document/user_icon.h"
 #include "main/document/user_icons.h"
+#include "platform/core/png_decoder.h"
 
 namespace {
 

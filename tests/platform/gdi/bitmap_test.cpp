@@ -186,8 +186,8 @@ TEST(Resources, PngBitmapsKeepTheirColoursOverTheButtonFace) {
     ASSERT_TRUE(drawn.save(&buffer, "PNG"));
     ResourceSet set;
     set.images.push_back(picture(ImageKind::Bitmap, "PICTURE", ImageFormat::Png, encoded));
-    set.images.push_back(picture(ImageKind::Bitmap, "DAMAGED", ImageFormat::Png,
-                                 encoded.first(encoded.size() / 2)));
+    set.images.push_back(
+        picture(ImageKind::Bitmap, "DAMAGED", ImageFormat::Png, encoded.first(encoded.size() / 2)));
     HINSTANCE library = openResources(set);
     HBITMAP bitmap = LoadBitmap(library, "PICTURE");
     ASSERT_NE(bitmap, nullptr);
