@@ -19,7 +19,6 @@ using namespace winsys;
 
 namespace {
 
-
 constexpr int kTitleHelp = help_contexts::dialogTopic("VARNOLT_SET_NEW_TITLE_DIALOG");
 constexpr int kOptionsHelp = help_contexts::dialogTopic("VARNOLT_GRAPH_OPTIONS");
 constexpr int kStyleHelp = help_contexts::dialogTopic("VARNOLT_SET_BAR_DIALOG");

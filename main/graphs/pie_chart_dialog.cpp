@@ -43,18 +43,6 @@ bool checked(HWND dialog, int id) {
     return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }
 
-int refusalFor(int id) {
-    return id == ids::kStartDate ? msg::kInvalidStartDate : msg::kInvalidEndDate;
-}
-
-void stepDay(HWND dialog, int id, int days) {
-    Date date;
-    if (!readDateField(dialog, id, kDateChars, refusalFor(id), date))
-        return;
-    date.add_day(days);
-    writeDateField(dialog, id, date);
-}
-
 struct PieChartDialog final : ProgramDialog {
     PieChartDialog(HWND hwnd, const PieChartDialogRequest& given)
         : ProgramDialog(hwnd), request(given), categories(&dialog, ids::kCategories) {}
@@ -97,7 +85,7 @@ bool PieChartDialog::open() {
     const HWND hdlg = hwnd();
     spins = std::make_unique<RangeSpinButtons>(
         dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
-        std::array<int, 2>{ids::kStartDate, ids::kEndDate}, stepDay);
+        std::array<int, 2>{ids::kStartDate, ids::kEndDate}, RangeUnit::day, kDateChars);
     PieChartDialogMemory& memory = pieChartDialogMemory();
     std::string title = messages().text(msg::kPieChartTitle);
     bool all = true;

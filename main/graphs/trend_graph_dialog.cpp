@@ -51,14 +51,6 @@ bool readMonth(HWND dialog, int id, Date& date) {
     return true;
 }
 
-void stepMonth(HWND dialog, int id, int months) {
-    Date date;
-    if (!readMonth(dialog, id, date))
-        return;
-    date.add_mon(months);
-    writeMonthField(dialog, id, date);
-}
-
 struct TrendGraphDialog final : ProgramDialog {
     TrendGraphDialog(HWND hwnd, const TrendGraphDialogRequest& given)
         : ProgramDialog(hwnd), request(given), categories(&dialog, ids::kCategories) {}
@@ -105,7 +97,7 @@ bool TrendGraphDialog::open() {
     const HWND hdlg = hwnd();
     spins = std::make_unique<RangeSpinButtons>(
         dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
-        std::array<int, 2>{ids::kStartMonth, ids::kEndMonth}, stepMonth);
+        std::array<int, 2>{ids::kStartMonth, ids::kEndMonth}, RangeUnit::month);
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kChartTitleLimit, 0);
     SendDlgItemMessage(hdlg, ids::kStartMonth, EM_LIMITTEXT, kMonthFieldChars, 0);
     SendDlgItemMessage(hdlg, ids::kEndMonth, EM_LIMITTEXT, kMonthFieldChars, 0);

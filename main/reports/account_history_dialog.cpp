@@ -66,19 +66,11 @@ bool readDate(HWND dialog, int id, Date& date) {
                          date);
 }
 
-void stepDate(HWND dialog, int id, int days) {
-    Date date;
-    if (!readDate(dialog, id, date))
-        return;
-    date.add_day(days);
-    writeDateField(dialog, id, date);
-}
-
 bool AccountHistoryDialog::open() {
     const HWND hdlg = hwnd();
     spins = std::make_unique<RangeSpinButtons>(
         dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
-        std::array<int, 2>{ids::kStartDate, ids::kEndDate}, stepDate);
+        std::array<int, 2>{ids::kStartDate, ids::kEndDate}, RangeUnit::day, kDateChars);
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);
     SendDlgItemMessage(hdlg, ids::kStartDate, EM_LIMITTEXT, kDateChars, 0);
     SendDlgItemMessage(hdlg, ids::kEndDate, EM_LIMITTEXT, kDateChars, 0);

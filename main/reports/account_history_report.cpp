@@ -14,7 +14,6 @@
 
 namespace {
 
-
 constexpr int kHeadingCentre = 36;
 constexpr int kDateColumn = 1;
 constexpr int kNumberColumn = 16;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "classlib/framework/controls.h"
@@ -11,25 +10,30 @@
 
 // What the report dialogs share around their start and end fields.
 
-// Moves the date in field `field` one step up (+1) or down (-1).
-using RangeStep = std::function<void(winsys::HWND dialog, int field, int direction)>;
+// What the start and end fields hold, and so what one press of a button moves them by.
+enum class RangeUnit { day, month };
 
 // The up and down buttons beside the start and end fields, in the order start up, start down,
-// end up, end down; `fields` are the start and end fields they step.
+// end up, end down; `fields` are the start and end fields they step. Day fields take at most
+// `dateChars` characters. A field that does not read is refused with "Invalid Start Date" or
+// "Invalid End Date".
 class RangeSpinButtons {
 public:
     RangeSpinButtons(WinDialog& dialog, const std::array<int, 4>& ids,
-                     const std::array<int, 2>& fields, RangeStep step);
+                     const std::array<int, 2>& fields, RangeUnit unit, int dateChars = 0);
     // WM_DRAWITEM of one of the buttons; false for another control.
     bool draw(const winsys::DRAWITEMSTRUCT& item) const;
     // A press of button `id`: its field moves one step; false for another control.
     bool press(winsys::HWND dialog, int id) const;
 
 private:
+    void step(winsys::HWND dialog, std::size_t field, int direction) const;
+
     std::array<std::unique_ptr<ODButtonCtl>, 4> buttons_;
     std::array<int, 4> ids_;
     std::array<int, 2> fields_;
-    RangeStep step_;
+    RangeUnit unit_;
+    int dateChars_;
 };
 
 // Room for a month with a four-digit year: 12/2026.

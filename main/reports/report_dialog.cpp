@@ -154,14 +154,6 @@ void remember(const TransactionReportParameters& settings) {
     memory.printerName[sizeof memory.printerName - 1] = '\0';
 }
 
-void stepDate(HWND dialog, int field, int days) {
-    Date date;
-    if (!readDate(dialog, field, date))
-        return;
-    date.add_day(days);
-    writeDateField(dialog, field, date);
-}
-
 } // namespace
 
 bool ReportDialogState::open() {
@@ -170,7 +162,7 @@ bool ReportDialogState::open() {
     state->spins = std::make_unique<RangeSpinButtons>(
         state->dialog,
         std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
-        std::array<int, 2>{ids::kStartDate, ids::kEndDate}, stepDate);
+        std::array<int, 2>{ids::kStartDate, ids::kEndDate}, RangeUnit::day, kDateChars);
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);
 
     ReportDialogMemory& memory = reportDialogMemory();

@@ -62,19 +62,8 @@ struct TrendsDialog final : ProgramDialog {
 };
 
 bool readMonth(HWND dialog, int id, Date& date) {
-    if (!readMonthField(dialog, id,
-                        id == ids::kStartMonth ? msg::kInvalidStartDate : msg::kInvalidEndDate,
-                        date))
-        return false;
-    return true;
-}
-
-void stepMonth(HWND dialog, int id, int months) {
-    Date date;
-    if (!readMonth(dialog, id, date))
-        return;
-    date.add_mon(months);
-    writeMonthField(dialog, id, date);
+    return readMonthField(
+        dialog, id, id == ids::kStartMonth ? msg::kInvalidStartDate : msg::kInvalidEndDate, date);
 }
 
 bool isCategory(const BudgetRecord& record) {
@@ -85,7 +74,7 @@ bool TrendsDialog::open() {
     const HWND hdlg = hwnd();
     spins = std::make_unique<RangeSpinButtons>(
         dialog, std::array<int, 4>{ids::kStartUp, ids::kStartDown, ids::kEndUp, ids::kEndDown},
-        std::array<int, 2>{ids::kStartMonth, ids::kEndMonth}, stepMonth);
+        std::array<int, 2>{ids::kStartMonth, ids::kEndMonth}, RangeUnit::month);
     SendDlgItemMessage(hdlg, ids::kStartMonth, EM_LIMITTEXT, kMonthFieldChars, 0);
     SendDlgItemMessage(hdlg, ids::kEndMonth, EM_LIMITTEXT, kMonthFieldChars, 0);
     SendDlgItemMessage(hdlg, ids::kTitle, EM_LIMITTEXT, kTitleLimit, 0);

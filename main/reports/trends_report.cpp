@@ -17,7 +17,6 @@
 
 namespace {
 
-
 constexpr int kMaxMonths = 12;
 constexpr int kHeadingCentre = 20;
 constexpr int kHeadingWidth = 40;
